@@ -1,0 +1,313 @@
+// Measures each archive operation against the plainest way of moving the same
+// bytes, in the same run on the same machine, and prints the ratios.
+//
+//   asrkit-bench [--size-mib N] [--chunks N] [--repeat N] [--folder DIR]
+//   asrkit-bench --make FILE [--size-mib N] [--chunks N]   (only write the archive)
+//   asrkit-bench --open-once FILE      (child process: one open, for peak memory)
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "archive_format.h"
+#include "archive_state.h"
+#include "archive_writer.h"
+#include "chunk_file.h"
+#include "open_archive.h"
+#include "path_parts.h"
+#include "payload_file.h"
+#include "resource_chunk.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+void PutLE32(Bytes& out, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// An archive of about `total` bytes in `count` chunks; every third chunk a
+// resource chunk whose payload is a DDS, a RIFF or other data in turn.
+Bytes MakeArchive(std::size_t total, std::size_t count) {
+  std::mt19937 random(42);
+  Bytes out(8 + total + 4, 0);
+  std::memcpy(out.data(), "Asura   ", 8);
+  const std::size_t average = total / count;
+  std::size_t at = 8;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::size_t length =
+        i + 1 == count ? 8 + total - at : average - average / 4 + random() % (average / 2);
+    length &= ~std::size_t{3};
+    length = std::max<std::size_t>(length, 96);
+    if (at + length > 8 + total) length = 8 + total - at;
+    const bool resource = i % 3 == 0;
+    std::memcpy(out.data() + at, resource ? "RSCF" : "DATA", 4);
+    PutLE32(out, at + 4, static_cast<std::uint32_t>(length));
+    for (std::size_t b = at + 8; b < at + length; b += 64)
+      out[b] = static_cast<std::uint8_t>(random());
+    if (resource) {
+      const std::string name =
+          "textures\\set" + std::to_string(i % 97) + "\\item" + std::to_string(i) + ".tga";
+      const std::size_t payload = length - 28 - name.size() - 1;
+      PutLE32(out, at + 24, static_cast<std::uint32_t>(payload));
+      std::memcpy(out.data() + at + 28, name.c_str(), name.size() + 1);
+      const char* signature = (i / 3) % 3 == 0 ? "DDS " : (i / 3) % 3 == 1 ? "RIFF" : "ABCD";
+      std::memcpy(out.data() + at + length - payload, signature, 4);
+    }
+    at += length;
+  }
+  out.resize(at + 4);
+  std::memset(out.data() + at, 0, 4);
+  return out;
+}
+
+void WriteRaw(const std::string& path, const std::uint8_t* data, std::size_t size,
+              bool sync = false) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0 || ::write(fd, data, size) != static_cast<ssize_t>(size) ||
+      (sync && ::fsync(fd) != 0) || ::close(fd) != 0) {
+    std::perror(path.c_str());
+    std::exit(1);
+  }
+}
+
+double Seconds(const std::function<void()>& work, int repeat,
+               const std::function<void()>& reset = {}) {
+  double best = 1e30;
+  for (int i = 0; i < repeat; ++i) {
+    if (reset) reset();
+    const auto start = Clock::now();
+    work();
+    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  return best;
+}
+
+void Row(const char* operation, double seconds, const char* baseline, double base_seconds,
+         double goal) {
+  const double ratio = seconds / base_seconds;
+  std::printf("| %-34s | %8.1f ms | %-38s | %8.1f ms | %5.2fx | %4.2fx | %s |\n", operation,
+              seconds * 1e3, baseline, base_seconds * 1e3, ratio, goal,
+              ratio <= goal ? "met" : "MISSED");
+}
+
+double OpenSeconds(const std::string& path, int repeat) {
+  asrkit::ArchiveState state;
+  return Seconds(
+      [&] {
+        if (!asrkit::OpenArchive(state, path).ok()) std::exit(1);
+      },
+      repeat, [&] { asrkit::FreeChunkTable(state); });
+}
+
+double ReadAndCopySeconds(const std::string& path, std::size_t size, int repeat) {
+  std::unique_ptr<std::uint8_t[]> image, copy;
+  return Seconds(
+      [&] {
+        image = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+        copy = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        std::size_t got = 0;
+        while (got < size) {
+          const ssize_t n = ::read(fd, image.get() + got, size - got);
+          if (n <= 0) std::exit(1);
+          got += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+        std::memcpy(copy.get(), image.get(), size);
+        image.reset();  // the image goes once the copy is made, as in an open
+      },
+      repeat, [&] { copy.reset(); });
+}
+
+// Peak resident memory of a child process that opens the file once.
+long PeakOpenKiB(const std::string& self, const std::string& path) {
+  std::vector<std::string> args{self, "--open-once", path};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  struct rusage usage {};
+  if (::wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return -1;
+  return usage.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::size_t size_mib = 256, chunks = 65536;
+  int repeat = 3;
+  std::string folder = fs::temp_directory_path() / "asrkit-bench";
+  std::string make_only;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
+    if (arg == "--open-once") {
+      asrkit::ArchiveState state;
+      return asrkit::OpenArchive(state, next()).ok() ? 0 : 1;
+    }
+    if (arg == "--make")
+      make_only = next();
+    else if (arg == "--size-mib")
+      size_mib = std::stoul(next());
+    else if (arg == "--chunks")
+      chunks = std::stoul(next());
+    else if (arg == "--repeat")
+      repeat = std::stoi(next());
+    else if (arg == "--folder")
+      folder = next();
+    else {
+      std::fprintf(stderr,
+                   "usage: asrkit-bench [--size-mib N] [--chunks N] [--repeat N] [--folder DIR]\n");
+      return 2;
+    }
+  }
+  if (!make_only.empty()) {
+    const Bytes archive = MakeArchive(size_mib << 20, chunks);
+    WriteRaw(make_only, archive.data(), archive.size());
+    return 0;
+  }
+  const std::string self = fs::canonical("/proc/self/exe");
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+
+  const std::string small_path = folder + "/small.asr";
+  const std::string big_path = folder + "/big.asr";
+  Bytes small = MakeArchive(1 << 20, 256);
+  WriteRaw(small_path, small.data(), small.size());
+  std::size_t big_size = 0;
+  {
+    const Bytes big = MakeArchive(size_mib << 20, chunks);
+    WriteRaw(big_path, big.data(), big.size());
+    big_size = big.size();
+  }
+  // First, while this process is small: a spawned child's peak includes the
+  // parent's memory until it calls exec.
+  const long peak = PeakOpenKiB(self, big_path);
+  Bytes big(big_size);
+  {
+    const int fd = ::open(big_path.c_str(), O_RDONLY);
+    if (fd < 0 || ::read(fd, big.data(), big_size) != static_cast<ssize_t>(big_size)) return 1;
+    ::close(fd);
+  }
+  std::printf("archive: %zu bytes, %zu chunks; small archive: %zu bytes; best of %d runs\n\n",
+              big_size, chunks, small.size(), repeat);
+
+  std::printf("| %-34s | %11s | %-38s | %11s | %6s | %5s | %s |\n", "operation", "time", "baseline",
+              "time", "ratio", "goal", "");
+  std::printf("|%s|%s|%s|%s|%s|%s|%s|\n", std::string(36, '-').c_str(),
+              std::string(13, '-').c_str(), std::string(40, '-').c_str(),
+              std::string(13, '-').c_str(), std::string(8, '-').c_str(),
+              std::string(7, '-').c_str(), std::string(8, '-').c_str());
+
+  Row("open: read + walk + copy", OpenSeconds(big_path, repeat), "read whole file + one memcpy",
+      ReadAndCopySeconds(big_path, big_size, repeat), 1.5);
+
+  asrkit::ArchiveState state;
+  if (!asrkit::OpenArchive(state, big_path).ok()) return 1;
+
+  const std::string saved = folder + "/saved.asr";
+  const std::string raw = folder + "/raw.asr";
+  const auto remove_saved = [&] {
+    fs::remove(saved);
+    fs::remove(asrkit::BackupName(saved));
+  };
+  const double save = Seconds(
+      [&] {
+        if (!asrkit::SaveArchive(state, saved).ok()) std::exit(1);
+      },
+      repeat, remove_saved);
+  const double raw_write =
+      Seconds([&] { WriteRaw(raw, big.data(), big_size); }, repeat, [&] { fs::remove(raw); });
+  const double raw_synced = Seconds([&] { WriteRaw(raw, big.data(), big_size, /*sync=*/true); },
+                                    repeat, [&] { fs::remove(raw); });
+  // Save As syncs the new archive before it replaces the old one; the second
+  // row shows what that costs against a plain write that does not.
+  Row("Save As", save, "one raw write + fsync of the same bytes", raw_synced, 1.3);
+  Row("Save As (incl. its fsync)", save, "one raw write, no fsync", raw_write, 1.3);
+
+  const std::string export_folder = asrkit::ExportFolder(state);
+  const std::string raw_folder = folder + "/raw-chunks/";
+  const double export_all = Seconds(
+      [&] {
+        const auto result =
+            asrkit::ExportAllChunks(state, asrkit::NoProgress(), [](const auto&) {});
+        if (result.failed != 0) std::exit(1);
+      },
+      repeat, [&] { fs::remove_all(export_folder); });
+  const double raw_chunks = Seconds(
+      [&] {
+        fs::create_directory(raw_folder);
+        for (std::int32_t i = 0; i < state.ChunkCount; ++i) {
+          const auto bytes = asrkit::ChunkBytes(state, i);
+          WriteRaw(raw_folder + asrkit::ChunkFileName(i), bytes.data(), bytes.size());
+        }
+      },
+      repeat, [&] { fs::remove_all(raw_folder); });
+  Row("Export All", export_all, "the same files: open/write/close", raw_chunks, 1.2);
+
+  std::vector<std::int32_t> resources;
+  for (std::int32_t i = 0; i < state.ChunkCount; ++i) {
+    if (state.ChunkTags[static_cast<std::size_t>(i)] == asrkit::TagRSCF) resources.push_back(i);
+  }
+  const double payloads = Seconds(
+      [&] {
+        for (const std::int32_t i : resources) {
+          if (!asrkit::ExportPayload(state, i).status.ok()) std::exit(1);
+        }
+      },
+      repeat, [&] { fs::remove_all(export_folder); });
+  const double raw_payloads = Seconds(
+      [&] {
+        fs::create_directory(raw_folder);
+        for (const std::int32_t i : resources) {
+          const auto bytes = asrkit::ChunkBytes(state, i).subspan(
+              static_cast<std::size_t>(asrkit::PayloadOffset(state, i)));
+          const std::string name = asrkit::PayloadFilePath(state, i);
+          WriteRaw(raw_folder + name.substr(name.rfind('/') + 1), bytes.data(), bytes.size());
+        }
+      },
+      repeat, [&] { fs::remove_all(raw_folder); });
+  Row("export every payload", payloads, "the same files: open/write/close", raw_payloads, 1.2);
+
+  const double peak_goal = 2.05 * static_cast<double>(big_size) / 1024 + 32 * 1024;
+  std::printf(
+      "\npeak memory during open: %.1f MiB for a %.1f MiB file (goal: at most %.1f MiB) %s\n",
+      peak / 1024.0, big_size / 1048576.0, peak_goal / 1024, peak <= peak_goal ? "met" : "MISSED");
+
+  // Growth: the open's cost per byte against the baseline's, small and large.
+  const double small_open = OpenSeconds(small_path, repeat * 5);
+  const double small_base = ReadAndCopySeconds(small_path, small.size(), repeat * 5);
+  const double big_open = OpenSeconds(big_path, repeat);
+  const double big_base = ReadAndCopySeconds(big_path, big_size, repeat);
+  const double scale = static_cast<double>(big_size) / static_cast<double>(small.size());
+  std::printf(
+      "open time from %.1f MiB to %.1f MiB (x%.0f the bytes): %.2f ms -> %.1f ms, x%.0f; "
+      "baseline %.2f ms -> %.1f ms, x%.0f\n",
+      small.size() / 1048576.0, big_size / 1048576.0, scale, small_open * 1e3, big_open * 1e3,
+      big_open / small_open, small_base * 1e3, big_base * 1e3, big_base / small_base);
+
+  fs::remove_all(folder);
+  return 0;
+}
