@@ -23,7 +23,8 @@ enum class HeaderKind { kUncompressed, kCompressed, kUnrecognised };
 HeaderKind RecogniseHeader(std::span<const std::uint8_t> image);
 
 // The tag code reads big-endian although the length beside it is
-// little-endian; that is how chunks have always been told apart.
+// little-endian, so that the number's hex digits spell the tag ("RSCF" is
+// 0x52534346) and tags compare as the text does.
 std::int32_t TagCode(std::span<const std::uint8_t> chunk);
 
 // The tag as shown to people: up to four bytes, ending at the first NUL and

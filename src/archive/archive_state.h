@@ -18,7 +18,8 @@ struct ArchiveState {
   bool ImageLoaded = false;
 
   // Chunk i: its length, its tag code and its block (header included). The
-  // arrays carry one unused entry past the last chunk, as they always have.
+  // arrays carry one unused entry past the last chunk, so that index
+  // ChunkCount is a valid slot even for an empty table.
   std::int32_t ChunkCount = 0;
   std::vector<std::int32_t> ChunkSizes;
   std::vector<std::int32_t> ChunkTags;

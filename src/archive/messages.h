@@ -1,5 +1,5 @@
-// The log lines both front ends show, exactly as users and their scripts know
-// them; several end in blanks that matter.
+// The log lines both front ends show. Scripts match them byte for byte, so
+// several end in blanks that matter.
 #pragma once
 
 #include <cstdint>

@@ -36,7 +36,7 @@ void TForm1::LoadDataButtonClick(TObject* /*Sender*/) {
   std::int32_t index = 0;
   if (!SelectedResourceChunk(this, index)) return;
   AddLogLine(this, msg::kLoadingMaterial);
-  // A resource chunk out of shape has no payload to replace (design.md change 4).
+  // A resource chunk out of shape has no payload whose bounds can be trusted.
   if (const asrkit::Status status = asrkit::CheckResourceChunk(State, index); !status.ok()) {
     AddLogLine(this, status.message());
     return;
@@ -47,7 +47,8 @@ void TForm1::LoadDataButtonClick(TObject* /*Sender*/) {
   }
   const std::string path = toolkit::StringToAnsi(LoadDataDialog->FileName);
   const asrkit::Status status = asrkit::ImportPayload(State, index, path);
-  // A file that cannot be opened ends the command with no further line, as users know it.
+  // A file that cannot be opened changes nothing, and the command says no more than the line
+  // it began with.
   if (status.kind() == asrkit::ErrorKind::kCannotOpen) return;
   if (!status.ok()) {
     AddLogLine(this, status.message());

@@ -20,7 +20,8 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// The stored filter texts, exactly as users have always seen them.
+// The dialogs' filter texts as stored: description|patterns pairs, with the
+// descriptions' padding kept because the dialog shows them verbatim.
 constexpr const char* kOpenFilter =
     "*.asr,*.pc        |*.asr;*.pc;*.ent;*.prf;*.ext;*.ept|All files (*.*)|*.*";
 constexpr const char* kSaveFilter =
@@ -88,7 +89,7 @@ TForm1::TForm1(QWidget* Owner) : TForm(Owner), ui_(std::make_unique<Ui::TForm1>(
   AllBlocksToFile = ui_->AllBlocksToFile;
   Label1 = ui_->Label1;
 
-  // Bound by name as the window description binds them.
+  // Each button's handler is its name followed by Click, so a reader finds it by name.
   connect(OpenButton, &QPushButton::clicked, this, [this] { OpenButtonClick(OpenButton); });
   connect(SaveButton, &QPushButton::clicked, this, [this] { SaveButtonClick(SaveButton); });
   connect(BlockFromFile, &QPushButton::clicked, this,
