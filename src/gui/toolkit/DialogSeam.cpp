@@ -19,6 +19,10 @@ const char* KindName(DialogKind kind) {
       return "OK/Cancel box";
     case DialogKind::kError:
       return "error box";
+    case DialogKind::kSaveDiscardCancel:
+      return "Save/Discard/Cancel box";
+    case DialogKind::kFileDrag:
+      return "file drag";
   }
   return "dialog";
 }

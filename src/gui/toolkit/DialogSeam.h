@@ -1,5 +1,5 @@
-// The one seam through which every file dialog, OK/Cancel box and exception
-// display of the window passes. With no responder installed the real Qt
+// The one seam through which every file dialog, question box, exception
+// display and drag out of the window passes. With no responder installed the real Qt
 // dialog is shown; tests install a responder that answers from a script, so
 // that nothing modal ever runs in a test.
 #pragma once
@@ -9,7 +9,18 @@
 
 namespace toolkit {
 
-enum class DialogKind { kOpenFile, kSaveFile, kOkCancel, kError };
+enum class DialogKind {
+  kOpenFile,
+  kSaveFile,
+  kOkCancel,
+  kError,
+  kSaveDiscardCancel,  // the question before unsaved changes are lost
+  kFileDrag,           // a file dragged out of the window; `fileName` is its path
+};
+
+// Which button ended a question box. Escape and the box's close button are
+// Cancel.
+enum class DialogButton { kCancel, kOk, kSave, kDiscard };
 
 struct DialogRequest {
   DialogKind kind = DialogKind::kOpenFile;
@@ -21,8 +32,9 @@ struct DialogRequest {
 };
 
 struct DialogAnswer {
-  bool accepted = false;  // a file was confirmed, or OK was pressed
+  bool accepted = false;  // a file was confirmed, OK was pressed, or the drag dropped
   QString fileName;       // the confirmed file's full path
+  DialogButton button = DialogButton::kCancel;  // for kSaveDiscardCancel
 };
 
 class DialogResponder {

@@ -1,9 +1,13 @@
 #include "toolkit/Memo.h"
 
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include "toolkit/Form.h"
+#include "toolkit/QtKeys.h"
 
 namespace toolkit {
 
@@ -12,6 +16,20 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setUndoRedoEnabled(false);  // the log only grows; no undo history to keep
+  SetWantTabs(false);
+}
+
+bool TMemo::event(QEvent* event) {
+  // A text box claims Ctrl+Z and the like before any shortcut sees them; the
+  // log has no undo of its own, so the form's shortcuts go first.
+  if (event->type() == QEvent::ShortcutOverride) {
+    const TForm* form = FormOf(this);
+    if (form != nullptr && form->HasShortCut(ShortCutFromEvent(static_cast<QKeyEvent*>(event)))) {
+      event->ignore();
+      return true;
+    }
+  }
+  return QPlainTextEdit::event(event);
 }
 
 void TMemoLines::Add(const QString& line) {

@@ -1,6 +1,8 @@
 // The log pane (VCL's `TMemo`): a multi-line text box with a vertical
 // scroll bar; `Lines->Add(text)` appends one line as the new last line.
-// Not read-only, and long lines wrap, as the toolkit's defaults have it.
+// Not read-only, and long lines wrap, as the toolkit's defaults have it. Tab
+// moves the focus on unless `WantTabs` is set, and the form's shortcuts come
+// before the box's own keys.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -29,6 +31,12 @@ class TMemo : public QPlainTextEdit {
   explicit TMemo(QWidget* parent = nullptr);
 
   TMemoLines* const Lines = &lines_;
+
+  bool WantTabs() const { return !tabChangesFocus(); }
+  void SetWantTabs(bool want) { setTabChangesFocus(!want); }
+
+ protected:
+  bool event(QEvent* event) override;
 
  private:
   friend class TMemoLines;

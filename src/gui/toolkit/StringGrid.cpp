@@ -1,10 +1,16 @@
 #include "toolkit/StringGrid.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMetaObject>
+#include <QScrollBar>
 #include <QStringList>
 #include <algorithm>
 
+#include "toolkit/DragFile.h"
+#include "toolkit/QtKeys.h"
+#include "toolkit/StringGridPainter.h"
 #include "toolkit/Text.h"
 
 namespace toolkit {
@@ -40,7 +46,7 @@ QVariant TStringGridModel::headerData(int section, Qt::Orientation orientation, 
 
 Qt::ItemFlags TStringGridModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
 }
 
 // ---- cell proxies -----------------------------------------------------------
@@ -62,7 +68,10 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent) {
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setDragEnabled(false);
+  // Rows are dragged out as files; nothing is dropped on the grid itself
+  // (a form that takes files gets them).
+  setDragDropMode(QAbstractItemView::DragOnly);
+  setItemDelegate(new TStringGridPainter(this));
   setShowGrid(true);
   setWordWrap(false);
   setTextElideMode(Qt::ElideNone);
@@ -90,6 +99,10 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent) {
   SetDefaultRowHeight(rowHeight_);
   for (int c = 0; c < colCount_; ++c) SetColWidth(c, colWidths_[static_cast<std::size_t>(c)]);
   KeepSelection();
+
+  connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    if (index.isValid() && OnDblClick) OnDblClick();
+  });
 }
 
 TStringGrid::Slot* TStringGrid::SlotAt(int col, int row) {
@@ -279,6 +292,122 @@ void TStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& 
 void TStringGrid::KeepSelection() {
   if (rowCount_ <= kFixedRows) return;
   if (!currentIndex().isValid()) SetRow(std::clamp(row_, kFixedRows, rowCount_ - 1));
+}
+
+}  // namespace toolkit
+
+namespace toolkit {
+
+int TStringGrid::MouseToRow(QPoint pos) const {
+  if (!rect().contains(pos)) return -1;
+  const QPoint inView = viewport()->mapFrom(this, pos);
+  if (inView.y() < 0) return horizontalHeader()->isVisible() ? 0 : -1;
+  const int row = rowAt(inView.y());
+  return row < 0 ? -1 : row + kFixedRows;
+}
+
+QRect TStringGrid::CellRect(int col, int row) const {
+  if (row < 0 || row >= rowCount_ || col < 0 || col >= colCount_) return {};
+  if (row < kFixedRows) {
+    const QHeaderView* top = horizontalHeader();
+    return QRect(top->mapTo(this, QPoint(top->sectionViewportPosition(col), 0)),
+                 QSize(ColWidth(col), top->height()));
+  }
+  const QRect inView = visualRect(model_.index(row - kFixedRows, col));
+  return QRect(viewport()->mapTo(this, inView.topLeft()), inView.size());
+}
+
+int TStringGrid::VisibleRowCount() const {
+  return std::max(viewport()->height() / (rowHeight_ + kGridLineWidth), 1);
+}
+
+QModelIndex TStringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  const int body = model_.rowCount();
+  if (body == 0) return {};
+  const QModelIndex current = currentIndex();
+  const int row = current.isValid() ? current.row() : 0;
+  const auto at = [&](int r) { return model_.index(std::clamp(r, 0, body - 1), 0); };
+  switch (action) {
+    case MoveHome:
+      return at(0);
+    case MoveEnd:
+      return at(body - 1);
+    case MovePageUp:
+      return at(row - VisibleRowCount());
+    case MovePageDown:
+      return at(row + VisibleRowCount());
+    case MoveLeft:
+    case MoveRight:
+    case MoveNext:
+    case MovePrevious:
+      return at(row);  // whole rows are selected: there is nothing to the side
+    default: {
+      const QModelIndex moved = QTableView::moveCursor(action, modifiers);
+      return moved.isValid() ? at(moved.row()) : moved;
+    }
+  }
+}
+
+void TStringGrid::updateGeometries() {
+  QTableView::updateGeometries();
+  // The last column may reach under the scroll bar; the number column stays
+  // in view rather than the grid sliding sideways to show it.
+  horizontalScrollBar()->setRange(0, 0);
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* event) {
+  // The menu key, or Shift+F10 without one: the window system makes no
+  // context menu event of them here.
+  const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
+  const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+  if ((menuKey || shiftF10) && OnContextPopup) {
+    event->accept();
+    OnContextPopup(QPoint(-1, -1));
+    return;
+  }
+  if (OnKeyDown) {
+    WORD key = KeyFromQt(event->key());
+    if (key != 0) {
+      OnKeyDown(key, ShiftFromQt(event->modifiers()));
+      if (key == 0) {
+        event->accept();
+        return;
+      }
+    }
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void TStringGrid::keyboardSearch(const QString& search) {
+  if (!OnFindItem || search.isEmpty() || model_.rowCount() == 0) return;
+  const bool continued = sinceTyped_.isValid() && !sinceTyped_.hasExpired(kTypeSearchMs);
+  sinceTyped_.start();
+  // A new search looks past the selected row; a continued one keeps it while
+  // it still matches the longer text.
+  const int start = continued ? Row() : Row() + 1;
+  typed_ = continued ? typed_ + search : search;
+  const int found = OnFindItem(typed_, start >= rowCount_ ? kFixedRows : start);
+  if (found >= kFixedRows) SetRow(found);
+}
+
+void TStringGrid::contextMenuEvent(QContextMenuEvent* event) {
+  if (!OnContextPopup) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  if (event->reason() == QContextMenuEvent::Mouse) {
+    OnContextPopup(viewport()->mapTo(this, event->pos()));
+  } else {
+    OnContextPopup(QPoint(-1, -1));
+  }
+}
+
+void TStringGrid::startDrag(Qt::DropActions /*supportedActions*/) {
+  const QModelIndex current = currentIndex();
+  if (!OnDragFile || !current.isValid()) return;
+  const QString path = OnDragFile(current.row() + kFixedRows);
+  if (!path.isEmpty()) DragFile(this, path);
 }
 
 }  // namespace toolkit

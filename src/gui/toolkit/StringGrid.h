@@ -14,17 +14,29 @@
 // Sizes are VCL's: a column width or the row height excludes the one-
 // pixel grid line, which Qt counts inside the section, so a section is one
 // pixel larger than the width or height it shows.
+//
+// The keys are those of a row-select grid: Home and End go to the first and
+// last row (with or without Ctrl), Page Up and Page Down move a page of rows,
+// and the grid never scrolls sideways. Letters typed with the grid focused
+// are gathered into a search text, begun anew after a second without typing,
+// and handed to `OnFindItem`.
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QTableView>
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "toolkit/Keys.h"
 
 namespace toolkit {
 
@@ -122,8 +134,38 @@ class TStringGrid : public QTableView {
   // Tells the view now about every cell written since the last time.
   void FlushChanges();
 
+  // The row at `pos` in the grid's own coordinates: 0 on the header row, -1
+  // below the last row or outside the grid.
+  int MouseToRow(QPoint pos) const;
+  // Where cell (col, row) is, in the grid's own coordinates.
+  QRect CellRect(int col, int row) const;
+  // The body rows wholly on screen: what Page Down moves by.
+  int VisibleRowCount() const;
+
+  // A double click on a body row.
+  std::function<void()> OnDblClick;
+  // A key pressed with the grid focused; setting `key` to 0 takes it.
+  std::function<void(WORD& key, TShiftState shift)> OnKeyDown;
+  // The row at or after `startRow` (wrapping round) that `text` finds, or 0.
+  std::function<int(const QString& text, int startRow)> OnFindItem;
+  // A context menu asked for with the mouse at `mousePos` (grid coordinates)
+  // or with the keyboard (mousePos -1, -1).
+  std::function<void(QPoint mousePos)> OnContextPopup;
+  // A drag out of `row` begins: the path of the file it carries, or empty
+  // for no drag.
+  std::function<QString(int row)> OnDragFile;
+
+  // How long typed letters keep adding to one search text.
+  static constexpr int kTypeSearchMs = 1000;
+
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  void updateGeometries() override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyboardSearch(const QString& search) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void startDrag(Qt::DropActions supportedActions) override;
 
  private:
   // A cell's bytes in texts_; a rewrite that fits in `room` stays in place.
@@ -161,6 +203,8 @@ class TStringGrid : public QTableView {
   int dirtyLast_ = -1;
   bool headerDirty_ = false;
   bool flushQueued_ = false;
+  QString typed_;
+  QElapsedTimer sinceTyped_;
 };
 
 // Written once per cell of every listing: kept inline, the common case of a

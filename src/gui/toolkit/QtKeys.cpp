@@ -1,0 +1,81 @@
+#include "toolkit/QtKeys.h"
+
+#include <QKeyEvent>
+#include <array>
+#include <utility>
+
+namespace toolkit {
+
+namespace {
+
+constexpr std::array<std::pair<WORD, Qt::Key>, 15> kNamedKeys{{
+    {VK_BACK, Qt::Key_Backspace},
+    {VK_TAB, Qt::Key_Tab},
+    {VK_RETURN, Qt::Key_Return},
+    {VK_ESCAPE, Qt::Key_Escape},
+    {VK_SPACE, Qt::Key_Space},
+    {VK_PRIOR, Qt::Key_PageUp},
+    {VK_NEXT, Qt::Key_PageDown},
+    {VK_END, Qt::Key_End},
+    {VK_HOME, Qt::Key_Home},
+    {VK_LEFT, Qt::Key_Left},
+    {VK_UP, Qt::Key_Up},
+    {VK_RIGHT, Qt::Key_Right},
+    {VK_DOWN, Qt::Key_Down},
+    {VK_DELETE, Qt::Key_Delete},
+    {VK_APPS, Qt::Key_Menu},
+}};
+
+}  // namespace
+
+WORD KeyFromQt(int qtKey) {
+  if (qtKey == Qt::Key_Enter) return VK_RETURN;  // the keypad's Enter is Return too
+  if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) {
+    return static_cast<WORD>(qtKey);
+  }
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) {
+    return static_cast<WORD>(VK_F1 + (qtKey - Qt::Key_F1));
+  }
+  for (const auto& [vk, qt] : kNamedKeys) {
+    if (qt == qtKey) return vk;
+  }
+  return 0;
+}
+
+TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers) {
+  TShiftState shift = 0;
+  if (modifiers & Qt::ShiftModifier) shift |= ssShift;
+  if (modifiers & Qt::ControlModifier) shift |= ssCtrl;
+  if (modifiers & Qt::AltModifier) shift |= ssAlt;
+  return shift;
+}
+
+QKeyCombination ShortCutToQt(TShortCut shortcut) {
+  const WORD key = shortcut & 0xFF;
+  Qt::Key qtKey = Qt::Key_unknown;
+  if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) {
+    qtKey = static_cast<Qt::Key>(key);
+  } else if (key >= VK_F1 && key < VK_F1 + 24) {
+    qtKey = static_cast<Qt::Key>(Qt::Key_F1 + (key - VK_F1));
+  } else {
+    for (const auto& [vk, qt] : kNamedKeys) {
+      if (vk == key) {
+        qtKey = qt;
+        break;
+      }
+    }
+  }
+  Qt::KeyboardModifiers modifiers;
+  if ((shortcut & scShift) != 0) modifiers |= Qt::ShiftModifier;
+  if ((shortcut & scCtrl) != 0) modifiers |= Qt::ControlModifier;
+  if ((shortcut & scAlt) != 0) modifiers |= Qt::AltModifier;
+  return QKeyCombination(modifiers, qtKey);
+}
+
+TShortCut ShortCutFromEvent(const QKeyEvent* event) {
+  const WORD key = KeyFromQt(event->key());
+  if (key == 0) return 0;
+  return ShortCut(key, ShiftFromQt(event->modifiers()));
+}
+
+}  // namespace toolkit

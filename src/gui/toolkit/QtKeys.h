@@ -1,0 +1,18 @@
+// The Qt backend's translation between Qt's keys and the toolkit's.
+#pragma once
+
+#include <QKeyCombination>
+
+#include "toolkit/Keys.h"
+
+class QKeyEvent;
+
+namespace toolkit {
+
+// 0 for a key the toolkit does not name.
+WORD KeyFromQt(int qtKey);
+TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers);
+QKeyCombination ShortCutToQt(TShortCut shortcut);
+TShortCut ShortCutFromEvent(const QKeyEvent* event);
+
+}  // namespace toolkit
