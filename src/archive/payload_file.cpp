@@ -11,19 +11,28 @@
 
 namespace asrkit {
 
-std::string PayloadFilePath(const ArchiveState& state, std::int32_t index) {
-  return ExportFolder(state) + ResourceBaseName(ResourceName(state, index)) +
+std::string PayloadFileName(const ArchiveState& state, std::int32_t index) {
+  return ResourceBaseName(ResourceName(state, index)) +
          std::string(KindExtension(PayloadKind(state, index)));
+}
+
+std::string PayloadFilePath(const ArchiveState& state, std::int32_t index) {
+  return ExportFolder(state) + PayloadFileName(state, index);
+}
+
+Status WritePayloadFile(const ArchiveState& state, std::int32_t index, const std::string& path) {
+  if (Status status = CheckResourceChunk(state, index); !status.ok()) return status;
+  const auto payload = ChunkBytes(state, index)
+                           .subspan(static_cast<std::size_t>(PayloadOffset(state, index)),
+                                    static_cast<std::size_t>(PayloadSize(state, index)));
+  return WriteWholeFile(path, payload);
 }
 
 PathResult ExportPayload(const ArchiveState& state, std::int32_t index) {
   if (Status status = CheckResourceChunk(state, index); !status.ok()) return {status, {}};
   CreateFolder(ExportFolder(state));  // a failure shows as the write's failure below
   std::string path = PayloadFilePath(state, index);
-  const auto payload = ChunkBytes(state, index)
-                           .subspan(static_cast<std::size_t>(PayloadOffset(state, index)),
-                                    static_cast<std::size_t>(PayloadSize(state, index)));
-  return {WriteWholeFile(path, payload), std::move(path)};
+  return {WritePayloadFile(state, index, path), std::move(path)};
 }
 
 Status ImportPayload(ArchiveState& state, std::int32_t index, const std::string& path) {

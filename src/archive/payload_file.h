@@ -16,8 +16,14 @@ struct ArchiveState;
 // Zero bytes appended to a file of n bytes: PadTable[n mod 4].
 inline constexpr std::array<std::int32_t, 4> PadTable{0, 3, 2, 1};
 
-// ExportFolder + the resource's base name + the kind's extension.
+// The resource's base name + the kind's extension.
+std::string PayloadFileName(const ArchiveState& state, std::int32_t index);
+// ExportFolder + PayloadFileName.
 std::string PayloadFilePath(const ArchiveState& state, std::int32_t index);
+
+// Writes chunk i's payload to `path`. Refuses a chunk that is not a
+// well-formed resource chunk.
+Status WritePayloadFile(const ArchiveState& state, std::int32_t index, const std::string& path);
 
 // Writes chunk i's payload to its payload file. Refuses a chunk that is not a
 // well-formed resource chunk.

@@ -36,17 +36,22 @@ void TForm1::AllBlocksToFileClick(TObject* /*Sender*/) {
 void TForm1::BlockFromFileClick(TObject* /*Sender*/) {
   const int row = Tabela->Row();
   if (!asrkit::IsChunkRow(State, row)) return;
+  LoadChunk(row - 1, std::nullopt);
+}
+
+void TForm1::LoadChunk(std::int32_t index, const std::optional<std::string>& given) {
   AddLogLine(this, msg::kLoadingChunk);
-  const std::int32_t index = row - 1;
-  if (!BlockFromFileDialog->Execute()) {
+  if (!given && !BlockFromFileDialog->Execute()) {
     AddLogLine(this, msg::kCancelled);
     return;
   }
-  const std::string path = toolkit::StringToAnsi(BlockFromFileDialog->FileName);
+  const std::string path = given ? *given : toolkit::StringToAnsi(BlockFromFileDialog->FileName);
+  gui::ChunkEntry before = gui::TakeChunk(State, index);
   if (const asrkit::Status status = asrkit::ReadChunkFile(State, index, path); !status.ok()) {
     AddLogLine(this, status.message());
     return;
   }
+  RecordImport(gui::ImportKind::kChunk, index, path, std::move(before));
   FillChunkList(this);
   AddLogLine(this, msg::ChunkLoadedLine(index, path));
 }

@@ -35,17 +35,22 @@ void TForm1::SaveDataButtonClick(TObject* /*Sender*/) {
 void TForm1::LoadDataButtonClick(TObject* /*Sender*/) {
   std::int32_t index = 0;
   if (!SelectedResourceChunk(this, index)) return;
+  LoadPayload(index, std::nullopt);
+}
+
+void TForm1::LoadPayload(std::int32_t index, const std::optional<std::string>& given) {
   AddLogLine(this, msg::kLoadingMaterial);
   // A resource chunk out of shape has no payload whose bounds can be trusted.
   if (const asrkit::Status status = asrkit::CheckResourceChunk(State, index); !status.ok()) {
     AddLogLine(this, status.message());
     return;
   }
-  if (!LoadDataDialog->Execute()) {
+  if (!given && !LoadDataDialog->Execute()) {
     AddLogLine(this, msg::kCancelled);
     return;
   }
-  const std::string path = toolkit::StringToAnsi(LoadDataDialog->FileName);
+  const std::string path = given ? *given : toolkit::StringToAnsi(LoadDataDialog->FileName);
+  gui::ChunkEntry before = gui::TakeChunk(State, index);
   const asrkit::Status status = asrkit::ImportPayload(State, index, path);
   // A file that cannot be opened changes nothing, and the command says no more than the line
   // it began with.
@@ -54,6 +59,7 @@ void TForm1::LoadDataButtonClick(TObject* /*Sender*/) {
     AddLogLine(this, status.message());
     return;
   }
+  RecordImport(gui::ImportKind::kPayload, index, path, std::move(before));
   FillChunkList(this);
   AddLogLine(this, msg::FileLoadedLine(index, path));
 }

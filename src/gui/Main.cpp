@@ -36,7 +36,7 @@ class FormOpenListener : public asrkit::OpenListener {
   void Log(std::string_view line) override { AddLogLine(form_, line); }
 
   void ImageRead(const std::string& /*path*/) override {
-    form_->SetCaption(form_->OpenFileDialog->FileName);
+    form_->ArchiveRead(form_->OpenFileDialog->FileName);
   }
 
   void TableAllocated(std::int32_t count) override {
@@ -104,12 +104,28 @@ TForm1::TForm1(QWidget* Owner) : TForm(Owner), ui_(std::make_unique<Ui::TForm1>(
   connect(EditDataButton, &QPushButton::clicked, this,
           [this] { EditDataButtonClick(EditDataButton); });
 
+  FindBox = new toolkit::TFindBox(this);
+  Tabela->OnKeyDown = [this](toolkit::WORD& key, toolkit::TShiftState shift) {
+    TabelaKeyDown(key, shift);
+  };
+  Tabela->OnDblClick = [this] { TabelaDblClick(Tabela); };
+  Tabela->OnContextPopup = [this](QPoint at) { TabelaContextPopup(at); };
+  Tabela->OnFindItem = [this](const QString& text, int start) {
+    return TabelaFindItem(text, start);
+  };
+  Tabela->OnDragFile = [this](int row) { return TabelaDragFile(row); };
+  SetAcceptFiles(true);
+  OnDropFile = [this](const QString& path, QPoint at) { FormDropFile(path, at); };
+  BindKeys();
+
   FormCreate(this);
 }
 
 TForm1::~TForm1() {
   if (Form1 == this) Form1 = nullptr;
 }
+
+void TForm1::DoCloseQuery(bool& CanClose) { FormCloseQuery(this, CanClose); }
 
 void TForm1::DoClose(TCloseAction& Action) { FormClose(this, Action); }
 
@@ -127,17 +143,23 @@ void TForm1::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {
 }
 
 void TForm1::OpenButtonClick(TObject* /*Sender*/) {
+  if (!CanLoseChanges()) return;
   AddLogLine(this, msg::kOpeningFile);
   if (!OpenFileDialog->Execute()) {
     AddLogLine(this, msg::kCancelledOpen);
     return;
   }
+  OpenChosenFile();
+}
+
+void TForm1::OpenChosenFile() {
   FormOpenListener listener(this);
   // The file is read whole and closed inside; a failure has logged its line.
-  if (!asrkit::ReadArchiveImage(State, StringToAnsi(OpenFileDialog->FileName), listener).ok()) {
-    return;
-  }
-  ParseArchive(this);
+  const bool read =
+      asrkit::ReadArchiveImage(State, StringToAnsi(OpenFileDialog->FileName), listener).ok();
+  // A read cut short has released the table all the same.
+  if (!State.TableBuilt) ForgetEdits();
+  if (read) ParseArchive(this);
 }
 
 void ParseArchive(TForm1* form) {
@@ -170,18 +192,24 @@ void FillChunkList(TForm1* form) {
   }
 }
 
-void TForm1::SaveButtonClick(TObject* /*Sender*/) {
+void TForm1::SaveButtonClick(TObject* /*Sender*/) { SaveAs(); }
+
+bool TForm1::SaveAs() {
   const std::string text(msg::kConfirmText);
   const std::string caption(msg::kConfirmCaption);
-  if (MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OKCANCEL) == IDCANCEL) return;
+  if (MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OKCANCEL) == IDCANCEL) return false;
   AddLogLine(this, msg::kSavingFile);
   SaveFileDialog->FileName = OpenFileDialog->FileName;
   if (!SaveFileDialog->Execute()) {
     AddLogLine(this, msg::kCancelled);
-    return;
+    return false;
   }
   FormProgress progress(this);
   const asrkit::Status status =
       asrkit::SaveArchive(State, StringToAnsi(SaveFileDialog->FileName), progress);
   AddLogLine(this, status.ok() ? msg::kSaved : std::string_view(status.message()));
+  if (!status.ok()) return false;
+  history_.MarkSaved();
+  UpdateCaption();
+  return true;
 }

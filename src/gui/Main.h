@@ -9,16 +9,24 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "EditHistory.h"
 #include "archive_state.h"
 #include "progress.h"
 #include "toolkit/Button.h"
 #include "toolkit/FileDialog.h"
+#include "toolkit/FindBox.h"
 #include "toolkit/Form.h"
+#include "toolkit/Keys.h"
 #include "toolkit/Memo.h"
+#include "toolkit/PopupMenu.h"
 #include "toolkit/ProgressBar.h"
 #include "toolkit/StringGrid.h"
+#include "toolkit/TempFolder.h"
 
 namespace Ui {
 class TForm1;
@@ -63,6 +71,40 @@ class TForm1 : public TForm {
   // Not in the original window description: Edit opens a preview (EditData.cpp).
   void EditDataButtonClick(TObject* Sender);
 
+  // Unsaved work (Editing.cpp): the question before changes are lost, and
+  // undo and redo of imports.
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
+  void UndoImport();
+  void RedoImport();
+
+  // Opens `FileName` as Open does once that file is chosen: the command
+  // line and a dropped archive (Desktop.cpp).
+  void OpenFile(const QString& FileName);
+  void FormDropFile(const QString& Path, QPoint Pos);
+  QString TabelaDragFile(int Row);
+
+  // The keyboard, the row menu and finding rows (Navigation.cpp).
+  void TabelaKeyDown(toolkit::WORD& Key, toolkit::TShiftState Shift);
+  void TabelaDblClick(TObject* Sender);
+  void TabelaContextPopup(QPoint MousePos);
+  int TabelaFindItem(const QString& Text, int StartRow);
+  // Every entry of the row menu, in one place.
+  std::vector<toolkit::TMenuItem> RowMenuItems(int Row);
+  void ShowFindBox();
+  void FindNext(bool Backwards);
+
+  // Import Chunk and Load from File on chunk `index`, from `path` or, when
+  // none is given, from the file their dialog asks for (Block.cpp,
+  // Datainblock.cpp).
+  void LoadChunk(std::int32_t index, const std::optional<std::string>& path);
+  void LoadPayload(std::int32_t index, const std::optional<std::string>& path);
+
+  toolkit::TFindBox* FindBox;
+
+  // A file has been read whole for Open: the title names it, and the edits
+  // of the table it replaces can no longer be undone.
+  void ArchiveRead(const QString& path);
+
   // Builds every component of the window description, binds the handlers
   // to their events by name, then runs FormCreate (OnCreate).
   explicit TForm1(QWidget* Owner);
@@ -72,10 +114,28 @@ class TForm1 : public TForm {
   asrkit::ArchiveState State;
 
  protected:
+  void DoCloseQuery(bool& CanClose) override;
   void DoClose(TCloseAction& Action) override;
 
  private:
+  // Save As's steps; true when the archive was written.
+  bool SaveAs();
+  // Open's steps once a file has been chosen.
+  void OpenChosenFile();
+  // Asks whether to save unsaved changes first; false when they are to stay.
+  bool CanLoseChanges();
+  // The title: the archive's path, with a "*" before it while changes are unsaved.
+  void UpdateCaption();
+  void ForgetEdits();
+  void RecordImport(gui::ImportKind kind, std::int32_t index, const std::string& path,
+                    gui::ChunkEntry before);
+  void BindKeys();
+
   std::unique_ptr<Ui::TForm1> ui_;
+  QString archivePath_;
+  gui::EditHistory history_;
+  std::unique_ptr<toolkit::TTempFolder> dragFolder_;
+  int drags_ = 0;
 };
 
 // The one TForm1 of the process; the application object fills it in.

@@ -1,6 +1,12 @@
 // The application entry of asrkit-gui: create the
 // application object and the one window Form1, run the message loop, and show
 // any exception that escapes with the standard display; exit code 0 always.
+//
+//   asrkit-gui [FILE] [--preview N]
+//
+// FILE is opened once the window shows, as if chosen in the Open dialog.
+// "--preview N" (hidden, for screenshots) then selects chunk N and presses Edit.
+#include <QFileInfo>
 #include <QString>
 #include <QTimer>
 #include <cstdlib>
@@ -9,44 +15,30 @@
 
 #include "Main.h"
 #include "toolkit/Application.h"
-#include "toolkit/DialogSeam.h"
-
-namespace {
-
-// Hidden: "--open PATH" opens PATH as if it had been chosen in the Open
-// dialog once the window shows, and "--preview N" then selects chunk N and
-// presses Edit; for screenshots and demonstrations.
-class OpenOnce : public toolkit::DialogResponder {
- public:
-  explicit OpenOnce(QString path) : path_(std::move(path)) {}
-  toolkit::DialogAnswer Answer(const toolkit::DialogRequest& /*request*/) override {
-    return {true, path_};
-  }
-
- private:
-  QString path_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
-  QString openPath;
-  int previewRow = 0;
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (std::strcmp(argv[i], "--open") == 0) openPath = QString::fromLocal8Bit(argv[i + 1]);
-    if (std::strcmp(argv[i], "--preview") == 0) previewRow = std::atoi(argv[i + 1]);
-  }
   std::unique_ptr<TApplication> application;
   toolkit::RunGuarded([&] {
+    // Qt takes its own options (-platform and the like) out of argv first.
     application = std::make_unique<TApplication>(argc, argv);
+    QString openPath;
+    int previewRow = 0;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+      if (options && std::strcmp(argv[i], "--") == 0) {
+        options = false;
+      } else if (options && std::strcmp(argv[i], "--preview") == 0 && i + 1 < argc) {
+        previewRow = std::atoi(argv[++i]);
+      } else if (openPath.isEmpty()) {
+        // The dialog gives a full name, and so the title and the log do.
+        openPath = QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath();
+      }
+    }
     // The main window carries the taskbar button: Qt's top-level windows do.
     application->CreateForm<TForm1>(&Form1);
     if (!openPath.isEmpty()) {
       QTimer::singleShot(0, Form1, [openPath, previewRow] {
-        OpenOnce answer(openPath);
-        toolkit::DialogResponder* previous = toolkit::SetDialogResponder(&answer);
-        Form1->OpenButton->click();
-        toolkit::SetDialogResponder(previous);
+        Form1->OpenFile(openPath);
         if (previewRow > 0) {
           Form1->Tabela->SetRow(previewRow);
           Form1->EditDataButton->click();
