@@ -335,6 +335,7 @@ TEST_F(PreviewTest, KeepsItsOwnCopyWhenTheChunkOrTheArchiveChanges) {
   dialogs.AcceptFile(QStringLiteral("BlockFromFileDialog"), replacement);
   Click("BlockFromFile");
   ASSERT_EQ(Cell(1, 1), QStringLiteral("NEWC"));
+  dialogs.AnswerQuestion(toolkit::DialogButton::kDiscard);
   Open(Write("other.asr", Archive({PlainChunk("ONLY", 8)})));
   ASSERT_EQ(form->State.ChunkCount, 1);
 

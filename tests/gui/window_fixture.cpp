@@ -1,5 +1,6 @@
 #include "window_fixture.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -23,6 +24,14 @@ void ScriptedDialogs::CancelFile(const QString& dialog) {
 
 void ScriptedDialogs::AnswerBox(bool ok) {
   steps_.push_back({toolkit::DialogKind::kOkCancel, {}, {ok, {}}});
+}
+
+void ScriptedDialogs::AnswerQuestion(toolkit::DialogButton button) {
+  steps_.push_back({toolkit::DialogKind::kSaveDiscardCancel, {}, {false, {}, button}});
+}
+
+void ScriptedDialogs::AnswerDrag(bool dropped) {
+  steps_.push_back({toolkit::DialogKind::kFileDrag, QStringLiteral("Tabela"), {dropped, {}}});
 }
 
 toolkit::DialogAnswer ScriptedDialogs::Answer(const toolkit::DialogRequest& request) {
@@ -59,6 +68,19 @@ void WindowTest::Click(const char* button) {
   ASSERT_NE(widget, nullptr) << button;
   QTest::mouseClick(widget, Qt::LeftButton);
 }
+
+void WindowTest::Activate() {
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+}
+
+void WindowTest::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  QWidget* focus = Focus();
+  ASSERT_NE(focus, nullptr) << "no widget has the focus";
+  QTest::keyClick(focus, key, modifiers);
+}
+
+QWidget* WindowTest::Focus() const { return QApplication::focusWidget(); }
 
 void WindowTest::SelectRow(int row) {
   TStringGrid* grid = form->Tabela;

@@ -30,6 +30,10 @@ class ScriptedDialogs : public toolkit::DialogResponder {
   void AcceptFile(const QString& dialog, const std::string& path);
   void CancelFile(const QString& dialog);
   void AnswerBox(bool ok);
+  // The question before unsaved changes are lost.
+  void AnswerQuestion(toolkit::DialogButton button);
+  // A row dragged out: dropped somewhere (true) or given up.
+  void AnswerDrag(bool dropped);
 
   toolkit::DialogAnswer Answer(const toolkit::DialogRequest& request) override;
 
@@ -48,6 +52,11 @@ class WindowTest : public ::testing::Test {
 
   // Presses the button of that object name as a user would.
   void Click(const char* button);
+  // Makes the window the active one, as shortcuts need.
+  void Activate();
+  // Presses `key` in the widget that has the focus.
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  QWidget* Focus() const;
   // Clicks grid row `row` (1 = first chunk).
   void SelectRow(int row);
   // Opens `path` through the Open button and the scripted open dialog.
