@@ -10,8 +10,9 @@ ASRKIT_PACKAGES=(
   xvfb xauth
 )
 
-# Tools the tests compare our decoding and our files with.
-ASRKIT_TEST_PACKAGES=(imagemagick sox clang libclang-rt-14-dev python3)
+# Tools the tests compare our decoding and our files with, and drive the
+# window on Xvfb with (real keys and clicks, the clipboard).
+ASRKIT_TEST_PACKAGES=(imagemagick sox clang libclang-rt-14-dev python3 xdotool xclip)
 
 asrkit_install_missing() {
   local missing=()

@@ -40,9 +40,10 @@ SaveChoice AskSaveDiscardCancel(QWidget* owner, const QString& text, const QStri
   }
   QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, owner);
   box.setObjectName(QStringLiteral("SaveChangesBox"));
-  // Named here, not by the platform's theme, so the words are the same everywhere.
-  QPushButton* save = box.addButton(QStringLiteral("Save"), QMessageBox::AcceptRole);
-  QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+  // Named here, not by the platform's theme, so the words are the same
+  // everywhere; Alt+S and Alt+D choose without the mouse.
+  QPushButton* save = box.addButton(QStringLiteral("&Save"), QMessageBox::AcceptRole);
+  QPushButton* discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
   QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
   box.setDefaultButton(save);
   box.setEscapeButton(cancel);
