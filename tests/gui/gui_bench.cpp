@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   // 1. 100,000 rows listed the way FillChunkList writes them.
   {
     constexpr int kRows = 100000;
-    const auto start = Clock::now();
+    auto start = Clock::now();
     form.Tabela->SetRowCount(kRows + 1);
     for (int row = 1; row <= kRows; ++row) {
       const std::string number = std::to_string(row);
@@ -70,6 +70,22 @@ int main(int argc, char** argv) {
     const double write = Ms(Clock::now() - start);
     const double paint = Settle(form);
     std::printf("list 100000 rows: %.1f ms writing cells + %.1f ms until painted\n", write, paint);
+
+    // Typing to find a name that no row holds looks at every row: against a
+    // plain case-sensitive search of the same names.
+    const QString missing = QStringLiteral("no such name");
+    start = Clock::now();
+    const int found = form.TabelaFindItem(missing, 1);
+    const double find = Ms(Clock::now() - start);
+    start = Clock::now();
+    int plain = 0;
+    for (int row = 1; row <= kRows && plain == 0; ++row) {
+      if (form.Tabela->CellText(3, row).find("no such name") != std::string_view::npos) plain = row;
+    }
+    const double baseline = Ms(Clock::now() - start);
+    std::printf("find in 100000 names (%s): %.2f ms, plain search %.2f ms = %.2fx\n",
+                found == 0 && plain == 0 ? "none found" : "found?!", find, baseline,
+                find / baseline);
   }
 
   // 2. 100,000 progress positions in a row.
