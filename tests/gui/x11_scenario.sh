@@ -106,6 +106,8 @@ count_windows() {
 
 shot() { import -window root "$out/$1.png"; }
 
+# A sanitizer build of the window: libdbus's own leak is not ours.
+export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/x11_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
