@@ -35,7 +35,7 @@ _asrkit() {
   COMPREPLY=()
 
   # The command, and how many positionals come before the word completed.
-  local command= position=0 i word
+  local command='' position=0 i word
   for ((i = 1; i < COMP_CWORD; i++)); do
     word=${COMP_WORDS[i]}
     case $word in
@@ -65,7 +65,7 @@ _asrkit() {
   fi
   [[ -v "positionals[$command]" ]] || return 0
 
-  local kind=
+  local kind=''
   case $prev in
     -o | --output) kind=FILE ;;
     *)

@@ -48,17 +48,19 @@ run_cases() {
   check "" asrkit frobnicate ""
 }
 
+# shellcheck source=../../data/completion/asrkit.bash
 source "$script" || exit 1
 mode=alone
 run_cases
-for helpers in /usr/share/bash-completion/bash_completion; do
-  [[ -r $helpers ]] || continue
+helpers=/usr/share/bash-completion/bash_completion
+if [[ -r $helpers ]]; then
   # shellcheck disable=SC1090
   source "$helpers"
+  # shellcheck source=../../data/completion/asrkit.bash
   source "$script" || exit 1
   mode=bash-completion
   run_cases
-done
+fi
 
 if ((failures > 0)); then
   echo "$failures failed"
