@@ -3,6 +3,7 @@
 #include <QString>
 #include <charconv>
 
+#include "About.h"
 #include "archive_format.h"
 #include "archive_writer.h"
 #include "messages.h"
@@ -104,6 +105,7 @@ TForm1::TForm1(QWidget* Owner) : TForm(Owner), ui_(std::make_unique<Ui::TForm1>(
   connect(EditDataButton, &QPushButton::clicked, this,
           [this] { EditDataButtonClick(EditDataButton); });
 
+  InstallAboutBox(this);
   FormCreate(this);
 }
 

@@ -19,6 +19,8 @@ const char* KindName(DialogKind kind) {
       return "OK/Cancel box";
     case DialogKind::kError:
       return "error box";
+    case DialogKind::kAbout:
+      return "About box";
   }
   return "dialog";
 }

@@ -9,7 +9,7 @@
 
 namespace toolkit {
 
-enum class DialogKind { kOpenFile, kSaveFile, kOkCancel, kError };
+enum class DialogKind { kOpenFile, kSaveFile, kOkCancel, kError, kAbout };
 
 struct DialogRequest {
   DialogKind kind = DialogKind::kOpenFile;
