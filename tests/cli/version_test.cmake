@@ -4,8 +4,17 @@
 include(${SOURCE_DIR}/cmake/version.cmake)
 
 asrkit_version_from_git(expected ${PROJECT_VERSION} ${SOURCE_DIR})
-if(EXISTS ${SOURCE_DIR}/.git AND NOT expected MATCHES "^${PROJECT_VERSION}\\+g[0-9a-f]+$")
-  message(FATAL_ERROR "a git checkout gave \"${expected}\", not ${PROJECT_VERSION}+g<commit>")
+find_package(Git QUIET)
+if(Git_FOUND AND EXISTS ${SOURCE_DIR}/.git)
+  execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse HEAD WORKING_DIRECTORY ${SOURCE_DIR}
+                  OUTPUT_VARIABLE commit OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  string(REGEX MATCH "[0-9a-f]+$" short "${expected}")
+  # Where git cannot name the commit (say, a checkout of another owner) the
+  # plain version is right.
+  if(commit AND (NOT expected MATCHES "^${PROJECT_VERSION}\\+g[0-9a-f]+$"
+                 OR NOT commit MATCHES "^${short}"))
+    message(FATAL_ERROR "checkout at ${commit} gave \"${expected}\", not ${PROJECT_VERSION}+g<commit>")
+  endif()
 endif()
 execute_process(COMMAND ${ASRKIT} --version RESULT_VARIABLE status OUTPUT_VARIABLE out)
 if(NOT status EQUAL 0 OR NOT out STREQUAL "asrkit ${expected}\n")
