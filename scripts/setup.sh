@@ -14,6 +14,16 @@ ASRKIT_PACKAGES=(
 # window on Xvfb with (real keys and clicks, the clipboard).
 ASRKIT_TEST_PACKAGES=(imagemagick sox clang libclang-rt-14-dev python3 xdotool xclip)
 
+# What scripts/package-deb needs beyond the build: dpkg-shlibdeps computes the
+# package's dependencies, with file(1) to find the programs.
+ASRKIT_PACKAGING_PACKAGES=(dpkg-dev file)
+
+# What scripts/test-package-deb checks the installed package with: the
+# desktop's MIME and menu databases and the tools that query them, man, and
+# a window finder under Xvfb.
+ASRKIT_PACKAGE_TEST_PACKAGES=(shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl
+                              man-db xdotool x11-utils)
+
 asrkit_install_missing() {
   local missing=()
   local pkg

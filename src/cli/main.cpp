@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "asrkit_version.h"
 #include "cli_common.h"
 #include "commands.h"
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <charconv>
 
+#include "About.h"
 #include "archive_format.h"
 #include "archive_writer.h"
 #include "messages.h"
@@ -118,6 +119,7 @@ TForm1::TForm1(QWidget* Owner) : TForm(Owner), ui_(std::make_unique<Ui::TForm1>(
   OnDropFile = [this](const QString& path, QPoint at) { FormDropFile(path, at); };
   BindKeys();
 
+  InstallAboutBox(this);
   FormCreate(this);
 }
 

@@ -23,6 +23,8 @@ const char* KindName(DialogKind kind) {
       return "Save/Discard/Cancel box";
     case DialogKind::kFileDrag:
       return "file drag";
+    case DialogKind::kAbout:
+      return "About box";
   }
   return "dialog";
 }

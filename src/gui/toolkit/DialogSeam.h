@@ -16,6 +16,7 @@ enum class DialogKind {
   kError,
   kSaveDiscardCancel,  // the question before unsaved changes are lost
   kFileDrag,           // a file dragged out of the window; `fileName` is its path
+  kAbout,              // the About box; `text` is what it says
 };
 
 // Which button ended a question box. Escape and the box's close button are
