@@ -242,6 +242,14 @@ int main(int argc, char** argv) {
   // row shows what that costs against a plain write that does not.
   Row("Save As", save, "one raw write + fsync of the same bytes", raw_synced, 1.3);
   Row("Save As (incl. its fsync)", save, "one raw write, no fsync", raw_write, 1.3);
+  // Over an existing archive: the backup is made as well, and on later saves kept.
+  const double save_over = Seconds(
+      [&] {
+        if (!asrkit::SaveArchive(state, saved).ok()) std::exit(1);
+      },
+      repeat, [&] { fs::remove(asrkit::BackupName(saved)); });
+  Row("Save As over the archive, new backup", save_over, "one raw write + fsync of the same bytes",
+      raw_synced, 1.3);
 
   const std::string export_folder = asrkit::ExportFolder(state);
   const std::string raw_folder = folder + "/raw-chunks/";
@@ -262,6 +270,24 @@ int main(int argc, char** argv) {
       },
       repeat, [&] { fs::remove_all(raw_folder); });
   Row("Export All", export_all, "the same files: open/write/close", raw_chunks, 1.2);
+  // Over the files of an earlier export, each file is replaced one by one.
+  const double export_again = Seconds(
+      [&] {
+        const auto result =
+            asrkit::ExportAllChunks(state, asrkit::NoProgress(), [](const auto&) {});
+        if (result.failed != 0) std::exit(1);
+      },
+      repeat);
+  const double raw_again = Seconds(
+      [&] {
+        for (std::int32_t i = 0; i < state.ChunkCount; ++i) {
+          const auto bytes = asrkit::ChunkBytes(state, i);
+          WriteRaw(raw_folder + asrkit::ChunkFileName(i), bytes.data(), bytes.size());
+        }
+      },
+      repeat);
+  Row("Export All over an earlier export", export_again, "the same files: open/trunc/write/close",
+      raw_again, 1.2);
 
   std::vector<std::int32_t> resources;
   for (std::int32_t i = 0; i < state.ChunkCount; ++i) {

@@ -1,6 +1,8 @@
 #include "archive_writer.h"
 
 #include <array>
+#include <cstdint>
+#include <limits>
 
 #include "archive_format.h"
 #include "archive_state.h"
@@ -20,8 +22,18 @@ std::span<const std::uint8_t> AsBytes(std::string_view text) {
 std::string BackupName(const std::string& path) { return path + std::string(msg::kBackupSuffix); }
 
 Status SaveArchive(const ArchiveState& state, const std::string& path, ProgressSink& progress) {
+  // Sizes are signed 32-bit wherever archives are read: a larger file could
+  // never be opened again.
+  auto size = static_cast<std::int64_t>(kUncompressedHeader.size()) + kTerminatorSize;
+  for (std::int32_t i = 0; i < state.ChunkCount; ++i)
+    size += state.ChunkSizes[static_cast<std::size_t>(i)];
+  if (size > std::numeric_limits<std::int32_t>::max()) {
+    return {ErrorKind::kTooLarge, "Cannot save " + path + ": the archive would be " +
+                                      std::to_string(size) +
+                                      " bytes, and an archive of 2 GiB or more cannot be opened"};
+  }
   AtomicFileWriter writer;
-  if (Status status = writer.Begin(path); !status.ok()) return status;
+  if (Status status = writer.Begin(path, msg::kBackupSuffix); !status.ok()) return status;
   if (Status status = writer.Write(AsBytes(kUncompressedHeader)); !status.ok()) return status;
   progress.SetMax(state.ChunkCount);
   for (std::int32_t i = 0; i < state.ChunkCount; ++i) {
@@ -30,7 +42,7 @@ Status SaveArchive(const ArchiveState& state, const std::string& path, ProgressS
   }
   constexpr std::array<std::uint8_t, kTerminatorSize> kTerminator{};
   if (Status status = writer.Write(kTerminator); !status.ok()) return status;
-  return writer.Commit(BackupName(path));
+  return writer.Commit();
 }
 
 }  // namespace asrkit

@@ -14,10 +14,14 @@ struct ArchiveState;
 // The chosen name with ".backup" appended to the whole name.
 std::string BackupName(const std::string& path);
 
-// Writes the archive to a temporary file beside `path`, moves an existing file
-// at `path` to its backup name unless a backup exists already, and renames
-// the new file into place. On failure `path` is as it was and no temporary
-// file is left. Progress: maximum ChunkCount, position i after chunk i.
+// Writes the archive to a temporary file beside `path`, keeps an existing file
+// at `path` under its backup name unless a backup exists already, and renames
+// the new file into place; `path` holds a whole archive, old or new, at every
+// instant (see AtomicFileWriter for links, modes and special files). An
+// archive of 2 GiB or more is refused before anything is written. On failure
+// `path` is as it was and no temporary file is left, or the message says
+// where the old and the new content are. Progress: maximum ChunkCount,
+// position i after chunk i.
 Status SaveArchive(const ArchiveState& state, const std::string& path,
                    ProgressSink& progress = NoProgress());
 

@@ -52,11 +52,10 @@ ExportAllResult ExportAllChunks(const ArchiveState& state, ProgressSink& progres
   progress.SetMax(state.ChunkCount);
   progress.SetPosition(0);
   if (state.ChunkCount == 0) return result;
-  // Once, not once a chunk: creating an existing folder 65,536 times is waste.
-  const std::string folder = ExportFolder(state);
-  CreateFolder(folder);
+  FolderWriter folder;
+  folder.Begin(ExportFolder(state));
   for (std::int32_t i = 0; i < state.ChunkCount; ++i) {
-    Status status = WriteChunkFile(state, i, folder + ChunkFileName(i));
+    Status status = folder.Write(ChunkFileName(i), ChunkBytes(state, i));
     if (status.ok()) {
       ++result.written;
     } else {
@@ -64,6 +63,10 @@ ExportAllResult ExportAllChunks(const ArchiveState& state, ProgressSink& progres
       report(status);
     }
     progress.SetPosition(i);
+  }
+  if (Status status = folder.Commit(); !status.ok()) {
+    ++result.failed;
+    report(status);
   }
   return result;
 }

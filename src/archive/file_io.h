@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "result.h"
@@ -36,10 +39,12 @@ class InputFile {
   std::string path_;
 };
 
-// Writes every byte to `path`. A failure part-way leaves no partial file and
-// an earlier file of that name as it was (a replacement is written beside it
-// and renamed over). Not synced to disk: exports are cheap to redo, and a sync
-// per file would make exporting 65,536 chunks crawl.
+// Writes every byte to `path`, which only ever holds a whole file: the bytes
+// go to a file without a name, or with a hidden temporary one, that is linked
+// or renamed in at the end, so a failure or a kill part-way leaves an earlier
+// file of that name as it was and no partial file. A link at `path` is
+// replaced, not followed. Not synced to disk: exports are cheap to redo, and a
+// sync per file would make exporting 65,536 chunks crawl.
 Status WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // Creates one folder; a folder that exists already is success.
@@ -51,37 +56,93 @@ bool RenameNoReplace(const std::string& from, const std::string& to);
 bool FileExists(const std::string& path);
 
 // Writes a file beside its final name and puts it in place only once every
-// byte is on disk, so a failure never leaves a half-written file under the
-// final name. The temporary file is removed unless Commit succeeds.
+// byte is on disk, so that the final name holds a whole file, old or new, at
+// every instant, even when the process is killed.
+//
+// A final name that is a symbolic link is written through: the link stays and
+// the file it leads to is replaced (and backed up beside that file). A final
+// name that is not a regular file (a folder, FIFO, device) is refused before
+// anything is written. The new file has the mode of the file it replaces (as
+// root, its owner too) from its first byte, so a private archive is never
+// readable by others on the way.
 class AtomicFileWriter {
  public:
-  AtomicFileWriter() = default;
+  AtomicFileWriter();
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-  Status Begin(const std::string& final_path);
+  // With a non-empty `backup_suffix`, an existing final file is kept under its
+  // name plus the suffix, unless a file of that name exists already (it then
+  // keeps the older content). A backup that is due but cannot be made refuses
+  // the save and leaves the final file as it was; a backup name too long for
+  // the file system is refused here, before any byte is written.
+  Status Begin(const std::string& final_path, std::string_view backup_suffix = {});
   // Pieces are gathered and written with one call per thousand or so, so that
   // thousands of chunks cost few system calls and no copying. The bytes must
   // stay alive until Commit.
   Status Write(std::span<const std::uint8_t> bytes);
-  // Flushes and syncs the temporary file; then, if `backup_path` is not empty
-  // and nothing exists there, moves an existing final file to it; then renames
-  // the temporary file over the final name.
-  Status Commit(const std::string& backup_path);
+  // Syncs the new file, makes the backup if one is due, replaces the final
+  // file and syncs the folder. A failure after the backup says in its message
+  // which file holds the old content and which the new.
+  Status Commit();
 
  private:
+  struct Impl;
   Status Flush();
-  Status Fail(int error);
+  Status Fail(Status status);
   void Discard();
 
   static constexpr std::size_t kGatherPieces = 1024;
 
-  int fd_ = -1;
-  std::string final_path_;
-  std::string temp_path_;
+  std::unique_ptr<Impl> impl_;
   std::vector<std::span<const std::uint8_t>> pending_;
   Status failed_;
 };
+
+// Writes many files into one folder, each whole under its final name. A
+// folder that does not exist yet is filled under a hidden name beside it and
+// renamed into place at the end: one rename for every file, and a kill leaves
+// no folder under the final name. Into an existing folder each file goes
+// through WriteWholeFile. A hidden folder whose writer was killed is removed
+// by the next writer of the same folder.
+class FolderWriter {
+ public:
+  FolderWriter();
+  ~FolderWriter();
+  FolderWriter(const FolderWriter&) = delete;
+  FolderWriter& operator=(const FolderWriter&) = delete;
+
+  // `folder` ends in a separator. Creates nothing it cannot use: where the
+  // folder cannot be made, every Write says why, naming its file.
+  void Begin(const std::string& folder);
+  // `name` is a file name in the folder; a failure names folder + name.
+  Status Write(const std::string& name, std::span<const std::uint8_t> bytes);
+  // Gives a folder written under a hidden name its final name.
+  Status Commit();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The steps of a write that a test can make fail, to show what each failure
+// leaves behind. Production code never sets the hook.
+enum class FileStep {
+  kCreateTemporary,   // before the temporary file is made; the path is its folder
+  kTemporaryCreated,  // just after, before any byte; the path opens the file
+  kBackupLink,        // the backup as a hard link
+  kBackupCopy,        // the backup as a copy, where links are impossible
+  kReplace,           // the new file renamed over the final name
+  kSyncFolder,        // the folder synced after the replace
+  kStageFolder,       // a new folder written under a hidden name; the path is the folder
+};
+enum class StepOutcome {
+  kProceed,
+  kUnsupported,  // the file system lacks the feature: the writer takes its fallback
+  kFail,         // an I/O error
+};
+using FileStepHook = std::function<StepOutcome(FileStep step, const std::string& path)>;
+void SetFileStepHookForTesting(FileStepHook hook);
 
 }  // namespace asrkit

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "file_io.h"
+#include "file_io_messages.h"
 
 namespace asrkit {
 
@@ -85,7 +86,7 @@ std::string Reason(DWORD error) {
 }
 
 Status WriteError(const std::string& path, DWORD error) {
-  return {ErrorKind::kWriteFailed, "Cannot write " + path + ": " + Reason(error)};
+  return file_messages::WriteError(path, Reason(error));
 }
 
 // UTF-8 to UTF-16 for the wide API; a path that is not UTF-8 names no file.
@@ -187,34 +188,189 @@ DWORD WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return 0;
 }
 
-// A short name in the target's folder: the same volume, so the final move is
-// a rename, and short, so a long target name still fits.
-std::string TempNameBeside(const std::string& final_path) {
-  static std::minstd_rand random{std::random_device{}()};
-  const auto cut = final_path.find_last_of("/\\:");
-  const std::string folder = cut == std::string::npos ? "" : final_path.substr(0, cut + 1);
-  return folder + ".asrkit-" + std::to_string(::GetCurrentProcessId()) + "-" +
-         std::to_string(random() % 1000000);
+FileStepHook& Hook() {
+  static FileStepHook hook;
+  return hook;
 }
 
-// Creates a new file beside `final_path` under a name nobody else uses.
-// Returns the descriptor, or -1 with `error` set.
-int CreateTempBeside(const std::string& final_path, std::string& temp_path, DWORD& error) {
-  if (IsFolder(final_path)) {
-    error = kErrorIsFolder;
-    return -1;
+// 0 to go on with the real call, or the error a test makes the step fail with.
+DWORD Injected(FileStep step, const std::string& path) {
+  const FileStepHook& hook = Hook();
+  if (!hook) return 0;
+  switch (hook(step, path)) {
+    case StepOutcome::kProceed:
+      return 0;
+    case StepOutcome::kUnsupported:
+      return ERROR_NOT_SUPPORTED;
+    case StepOutcome::kFail:
+      return ERROR_IO_DEVICE;
   }
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = TempNameBeside(final_path);
-    const int fd = OpenHandle(candidate, GENERIC_WRITE, CREATE_NEW, error);
-    if (fd >= 0) {
-      temp_path = std::move(candidate);
-      return fd;
+  return 0;
+}
+
+std::size_t LastSeparator(const std::string& path) { return path.find_last_of("/\\:"); }
+
+std::string FolderOf(const std::string& path) {
+  const auto cut = LastSeparator(path);
+  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+std::string BaseOf(const std::string& path) {
+  const auto cut = LastSeparator(path);
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+std::string Utf8(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(std::max(size, 0)), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
+                        nullptr, nullptr);
+  return text;
+}
+
+// Temporary files are named ".NAME.asrkit-XXXXXX" so that a person can tell
+// whose they are; NAME is cut so that the whole name fits the usual limit.
+constexpr std::size_t kNameMax = 255;
+constexpr std::string_view kTempMark = ".asrkit-";
+constexpr std::size_t kTempRandom = 6;
+
+std::string TempPrefix(const std::string& base) {
+  std::size_t keep = std::min(base.size(), kNameMax - 1 - kTempMark.size() - kTempRandom);
+  while (keep > 0 && keep < base.size() && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80)
+    --keep;
+  return "." + base.substr(0, keep) + std::string(kTempMark);
+}
+
+std::string RandomSuffix() {
+  static std::minstd_rand random{std::random_device{}() ^ ::GetCurrentProcessId()};
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string suffix(kTempRandom, 'a');
+  for (char& c : suffix) c = kLetters[random() % (sizeof kLetters - 1)];
+  return suffix;
+}
+
+// Removes the temporary files of earlier writes whose writer is gone: a live
+// writer keeps its file open without delete sharing, so its file stays.
+void RemoveAbandoned(const std::string& folder, const std::string& prefix) {
+  std::wstring pattern;
+  if (!Wide(folder + prefix + "*", pattern)) return;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::string name = Utf8(found.cFileName);
+    if (name.size() == prefix.size() + kTempRandom && name.starts_with(prefix) &&
+        (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      ::DeleteFileW(WideOrEmpty(folder + name).c_str());
     }
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return -1;
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+}
+
+// The access control list of `path`, to give a new file from its first byte.
+std::vector<std::uint8_t> SecurityOf(const std::string& path) {
+  const std::wstring wide = WideOrEmpty(path);
+  DWORD needed = 0;
+  ::GetFileSecurityW(wide.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &needed);
+  std::vector<std::uint8_t> descriptor(needed);
+  if (needed == 0 || !::GetFileSecurityW(wide.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(),
+                                         needed, &needed)) {
+    descriptor.clear();
+  }
+  return descriptor;
+}
+
+// Creates a new file "prefix + random" in `folder` that nobody may delete
+// while it is open. Returns the descriptor, or -1 with `error` set.
+int CreateTemp(const std::string& folder, const std::string& prefix,
+               std::vector<std::uint8_t>& security, std::string& path, DWORD& error) {
+  error = Injected(FileStep::kCreateTemporary, folder);
+  if (error == ERROR_NOT_SUPPORTED) error = 0;
+  if (error != 0) return -1;
+  SECURITY_ATTRIBUTES attributes{sizeof attributes, security.empty() ? nullptr : security.data(),
+                                 FALSE};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = folder + prefix + RandomSuffix();
+    std::wstring wide;
+    if (!Wide(candidate, wide) || wide.empty()) {
+      error = ERROR_INVALID_NAME;
+      return -1;
+    }
+    const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &attributes,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      error = ::GetLastError();
+      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+      return -1;
+    }
+    const int fd =
+        ::_open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+      error = ERROR_TOO_MANY_OPEN_FILES;
+      ::CloseHandle(handle);
+      ::DeleteFileW(wide.c_str());
+      return -1;
+    }
+    path = std::move(candidate);
+    error = Injected(FileStep::kTemporaryCreated, path);
+    if (error != 0) {
+      CloseFd(fd);
+      RemoveFile(path);
+      path.clear();
+      return -1;
+    }
+    return fd;
   }
   error = ERROR_FILE_EXISTS;
   return -1;
+}
+
+// Follows links (and other reparse points) to the file they lead to; a name
+// that does not exist is its own target.
+DWORD FinalTarget(const std::string& path, std::string& target) {
+  target = path;
+  if (Attributes(path) == INVALID_FILE_ATTRIBUTES) return 0;
+  const HANDLE handle = ::CreateFileW(WideOrEmpty(path).c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  // A link that leads nowhere is refused with the reason.
+  if (handle == INVALID_HANDLE_VALUE) return ::GetLastError();
+  std::wstring final_path(32768, L'\0');
+  const DWORD length =
+      ::GetFinalPathNameByHandleW(handle, final_path.data(), static_cast<DWORD>(final_path.size()),
+                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  const DWORD error = length == 0 ? ::GetLastError() : 0;
+  ::CloseHandle(handle);
+  if (error != 0) return error;
+  final_path.resize(length);
+  if (final_path.starts_with(L"\\\\?\\UNC\\")) {
+    final_path = L"\\\\" + final_path.substr(8);
+  } else if (final_path.starts_with(L"\\\\?\\")) {
+    final_path = final_path.substr(4);
+  }
+  target = Utf8(final_path);
+  return 0;
+}
+
+// Whether `path` names something other than a regular file; `what` says what.
+bool IsSpecial(const std::string& path, std::string& what) {
+  const HANDLE handle = ::CreateFileW(WideOrEmpty(path).c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const DWORD type = ::GetFileType(handle);
+  ::CloseHandle(handle);
+  if (type == FILE_TYPE_DISK) return false;
+  what = type == FILE_TYPE_PIPE ? "a pipe" : "a device";
+  return true;
+}
+
+bool LinksImpossible(DWORD error) {
+  return error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION ||
+         error == ERROR_NOT_SAME_DEVICE || error == ERROR_TOO_MANY_LINKS ||
+         error == ERROR_CALL_NOT_IMPLEMENTED;
 }
 
 }  // namespace
@@ -281,25 +437,19 @@ std::int64_t InputFile::Read(std::span<std::uint8_t> buffer) {
 }
 
 Status WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-  // With no file of that name there is nothing to protect: write in place and
-  // remove the file again on failure. Only a replacement goes through a
-  // temporary file, which costs a rename.
+  if (IsFolder(path)) return WriteError(path, kErrorIsFolder);
+  std::vector<std::uint8_t> no_security;
   std::string temp_path;
   DWORD error = 0;
-  int fd = OpenHandle(path, GENERIC_WRITE, CREATE_NEW, error);
-  if (fd < 0) {
-    // Windows says "access denied" for a folder of that name.
-    const bool exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
-                        (error == ERROR_ACCESS_DENIED && IsFolder(path));
-    if (!exists) return WriteError(path, error);
-    fd = CreateTempBeside(path, temp_path, error);
-    if (fd < 0) return WriteError(path, error);
-  }
+  const int fd =
+      CreateTemp(FolderOf(path), TempPrefix(BaseOf(path)), no_security, temp_path, error);
+  if (fd < 0) return WriteError(path, error);
   error = WriteAll(fd, bytes);
   if (const DWORD closed = CloseFd(fd); closed != 0 && error == 0) error = closed;
-  if (error == 0 && !temp_path.empty()) error = Move(temp_path, path, true);
+  if (error == 0) error = Injected(FileStep::kReplace, path);
+  if (error == 0) error = Move(temp_path, path, true);
   if (error == 0) return Status::Ok();
-  RemoveFile(temp_path.empty() ? path : temp_path);
+  RemoveFile(temp_path);
   return WriteError(path, error);
 }
 
@@ -320,70 +470,193 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
 
 bool FileExists(const std::string& path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; }
 
+void SetFileStepHookForTesting(FileStepHook hook) { Hook() = std::move(hook); }
+
+struct AtomicFileWriter::Impl {
+  std::string final_path;  // as the caller named it, for messages
+  std::string target;      // the file it leads to, past any links
+  std::string backup;
+  bool replacing = false;
+  bool backup_due = false;
+  bool backup_exists = false;
+  int fd = -1;
+  std::string temp_path;  // removed unless it took the final name or holds the only new copy
+
+  ~Impl() {
+    if (fd >= 0) CloseFd(fd);
+    if (!temp_path.empty()) RemoveFile(temp_path);
+  }
+};
+
+AtomicFileWriter::AtomicFileWriter() = default;
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }
 
-void AtomicFileWriter::Discard() {
-  if (fd_ >= 0) CloseFd(fd_);
-  fd_ = -1;
-  if (!temp_path_.empty()) RemoveFile(temp_path_);
-  temp_path_.clear();
-}
+void AtomicFileWriter::Discard() { impl_.reset(); }
 
-Status AtomicFileWriter::Fail(int error) {
+Status AtomicFileWriter::Fail(Status status) {
   Discard();
-  failed_ = WriteError(final_path_, static_cast<DWORD>(error));
+  failed_ = std::move(status);
   return failed_;
 }
 
-Status AtomicFileWriter::Begin(const std::string& final_path) {
+Status AtomicFileWriter::Begin(const std::string& final_path, std::string_view backup_suffix) {
   Discard();
-  final_path_ = final_path;
   failed_ = Status::Ok();
   pending_.clear();
   pending_.reserve(kGatherPieces);
+  auto w = std::make_unique<Impl>();
+  w->final_path = final_path;
+  if (const DWORD error = FinalTarget(final_path, w->target); error != 0) {
+    return Fail(WriteError(final_path, error));
+  }
+  if (IsFolder(w->target)) return Fail(WriteError(final_path, kErrorIsFolder));
+  // Never written to: a device would take the bytes, a pipe wait for a reader.
+  if (std::string what; IsSpecial(w->target, what)) {
+    return Fail(file_messages::NotARegularFile(final_path, what));
+  }
+  w->replacing = Attributes(w->target) != INVALID_FILE_ATTRIBUTES;
+  if (!backup_suffix.empty() && w->replacing) {
+    w->backup = w->target + std::string(backup_suffix);
+    if (Attributes(w->backup) != INVALID_FILE_ATTRIBUTES) {
+      w->backup_exists = true;
+    } else if (WideOrEmpty(BaseOf(w->backup)).size() > kNameMax) {
+      return Fail(
+          file_messages::BackupRefused(final_path, w->backup, Reason(ERROR_FILENAME_EXCED_RANGE)));
+    } else {
+      w->backup_due = true;
+    }
+  }
+  const std::string folder = FolderOf(w->target);
+  const std::string prefix = TempPrefix(BaseOf(w->target));
+  RemoveAbandoned(folder, prefix);
+  // The access control list of the file it replaces from the first byte, so
+  // that a private archive is never readable by others on the way.
+  std::vector<std::uint8_t> security;
+  if (w->replacing) security = SecurityOf(w->target);
   DWORD error = 0;
-  fd_ = CreateTempBeside(final_path, temp_path_, error);
-  return fd_ < 0 ? Fail(static_cast<int>(error)) : Status::Ok();
+  w->fd = CreateTemp(folder, prefix, security, w->temp_path, error);
+  if (w->fd < 0) return Fail(WriteError(final_path, error));
+  impl_ = std::move(w);
+  return Status::Ok();
 }
 
 Status AtomicFileWriter::Flush() {
   // Windows has no gathered write for ordinary buffered files: one call per piece.
   DWORD error = 0;
   for (const auto piece : pending_) {
-    error = WriteAll(fd_, piece);
+    error = WriteAll(impl_->fd, piece);
     if (error != 0) break;
   }
   pending_.clear();
-  return error == 0 ? Status::Ok() : Fail(static_cast<int>(error));
+  return error == 0 ? Status::Ok() : Fail(WriteError(impl_->final_path, error));
 }
 
 Status AtomicFileWriter::Write(std::span<const std::uint8_t> bytes) {
-  if (!failed_.ok() || fd_ < 0) return failed_;
+  if (!failed_.ok() || !impl_) return failed_;
   if (!bytes.empty()) pending_.push_back(bytes);
   return pending_.size() < kGatherPieces ? Status::Ok() : Flush();
 }
 
-Status AtomicFileWriter::Commit(const std::string& backup_path) {
-  if (!failed_.ok() || fd_ < 0) return failed_;
+Status AtomicFileWriter::Commit() {
+  if (!failed_.ok()) return failed_;
+  if (!impl_) return {ErrorKind::kWriteFailed, "Cannot commit a file that was never begun"};
   if (Status status = Flush(); !status.ok()) return status;
-  // The user's archive: on disk before the old one is moved aside.
-  if (!::FlushFileBuffers(HandleOf(fd_))) return Fail(static_cast<int>(::GetLastError()));
-  const int fd = std::exchange(fd_, -1);
-  if (const DWORD error = CloseFd(fd); error != 0) return Fail(static_cast<int>(error));
-  // The new archive keeps the attributes of the one it replaces.
-  constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-  if (const DWORD existing = Attributes(final_path_);
-      existing != INVALID_FILE_ATTRIBUTES && (existing & kKept) != 0) {
-    ::SetFileAttributesW(WideOrEmpty(temp_path_).c_str(), existing & kKept);
+  Impl& w = *impl_;
+  // The user's archive: on disk before anything else changes.
+  if (!::FlushFileBuffers(HandleOf(w.fd))) return Fail(WriteError(w.final_path, ::GetLastError()));
+  if (const DWORD error = CloseFd(std::exchange(w.fd, -1)); error != 0) {
+    return Fail(WriteError(w.final_path, error));
   }
-  const bool moved_aside = !backup_path.empty() && RenameNoReplace(final_path_, backup_path);
-  if (const DWORD error = Move(temp_path_, final_path_, true); error != 0) {
-    if (moved_aside) RenameNoReplace(backup_path, final_path_);
-    return Fail(static_cast<int>(error));
+
+  if (!w.replacing) {
+    DWORD error = Injected(FileStep::kReplace, w.target);
+    if (error == 0) error = Move(w.temp_path, w.target, false);
+    if (error != 0) return Fail(WriteError(w.final_path, error));
+    w.temp_path.clear();
+    Discard();
+    return Status::Ok();
   }
-  temp_path_.clear();
-  return Status::Ok();
+
+  // A hard link keeps the old file under both names, so that the archive's
+  // name is never missing; where links are impossible, ReplaceFileW moves the
+  // old file to the backup name as it puts the new one in place.
+  bool backup_made = false;
+  bool backup_by_replace = false;
+  if (w.backup_due) {
+    DWORD error = Injected(FileStep::kBackupLink, w.backup);
+    if (error == 0 &&
+        !::CreateHardLinkW(WideOrEmpty(w.backup).c_str(), WideOrEmpty(w.target).c_str(), nullptr)) {
+      error = ::GetLastError();
+    }
+    if (LinksImpossible(error)) {
+      error = Injected(FileStep::kBackupCopy, w.backup);
+      backup_by_replace = error == 0;
+    }
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+      w.backup_exists = true;
+    } else if (error != 0) {
+      return Fail(file_messages::BackupRefused(w.final_path, w.backup, Reason(error)));
+    } else {
+      backup_made = true;
+    }
+  }
+
+  // ReplaceFileW keeps the replaced file's attributes and access control
+  // list; a read-only file must let go of its attribute for the moment.
+  const DWORD attributes = Attributes(w.target);
+  const std::wstring wide_target = WideOrEmpty(w.target);
+  const bool read_only =
+      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  if (read_only) ::SetFileAttributesW(wide_target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  DWORD error = Injected(FileStep::kReplace, w.target);
+  if (error == 0 && !::ReplaceFileW(wide_target.c_str(), WideOrEmpty(w.temp_path).c_str(),
+                                    backup_by_replace ? WideOrEmpty(w.backup).c_str() : nullptr,
+                                    REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+    error = ::GetLastError();
+  }
+  if (error == 0) {
+    if (read_only) ::SetFileAttributesW(wide_target.c_str(), attributes);
+    w.temp_path.clear();
+    Discard();
+    return Status::Ok();
+  }
+  // The replaced file may already have left its name: put the new one there.
+  if (Attributes(w.target) == INVALID_FILE_ATTRIBUTES) {
+    if (Move(w.temp_path, w.target, false) == 0) {
+      if (read_only) ::SetFileAttributesW(wide_target.c_str(), attributes);
+      w.temp_path.clear();
+      Discard();
+      return Status::Ok();
+    }
+    const std::string old_holder = backup_made ? w.backup : "no file";
+    const std::string new_holder = std::exchange(w.temp_path, {});
+    return Fail(
+        file_messages::ReplaceLeftPieces(w.final_path, Reason(error), old_holder, new_holder));
+  }
+  if (read_only) ::SetFileAttributesW(wide_target.c_str(), attributes);
+  if (backup_made && !backup_by_replace) RemoveFile(w.backup);
+  return Fail(file_messages::ReplaceFailed(w.final_path, Reason(error)));
 }
+
+struct FolderWriter::Impl {
+  std::string folder;
+};
+
+FolderWriter::FolderWriter() = default;
+FolderWriter::~FolderWriter() = default;
+
+// Windows has no rename that cannot replace a folder and no cheap way to
+// lock one, so every file goes to the real folder through WriteWholeFile.
+void FolderWriter::Begin(const std::string& folder) {
+  impl_ = std::make_unique<Impl>();
+  impl_->folder = folder;
+  CreateFolder(folder);
+}
+
+Status FolderWriter::Write(const std::string& name, std::span<const std::uint8_t> bytes) {
+  return WriteWholeFile(impl_->folder + name, bytes);
+}
+
+Status FolderWriter::Commit() { return Status::Ok(); }
 
 }  // namespace asrkit
