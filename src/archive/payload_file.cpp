@@ -5,6 +5,7 @@
 
 #include "archive_format.h"
 #include "archive_state.h"
+#include "export_folder.h"
 #include "file_io.h"
 #include "path_parts.h"
 #include "resource_chunk.h"
@@ -18,8 +19,9 @@ std::string PayloadFilePath(const ArchiveState& state, std::int32_t index) {
 
 PathResult ExportPayload(const ArchiveState& state, std::int32_t index) {
   if (Status status = CheckResourceChunk(state, index); !status.ok()) return {status, {}};
-  CreateFolder(ExportFolder(state));  // a failure shows as the write's failure below
+  PathResult folder = PrepareExportFolder(state);
   std::string path = PayloadFilePath(state, index);
+  if (!folder.status.ok()) return {std::move(folder.status), std::move(path)};
   const auto payload = ChunkBytes(state, index)
                            .subspan(static_cast<std::size_t>(PayloadOffset(state, index)),
                                     static_cast<std::size_t>(PayloadSize(state, index)));

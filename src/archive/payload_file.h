@@ -19,8 +19,8 @@ inline constexpr std::array<std::int32_t, 4> PadTable{0, 3, 2, 1};
 // ExportFolder + the resource's base name + the kind's extension.
 std::string PayloadFilePath(const ArchiveState& state, std::int32_t index);
 
-// Writes chunk i's payload to its payload file. Refuses a chunk that is not a
-// well-formed resource chunk.
+// Writes chunk i's payload to its payload file in the export folder
+// (export_folder.h). Refuses a chunk that is not a well-formed resource chunk.
 PathResult ExportPayload(const ArchiveState& state, std::int32_t index);
 
 // Replaces chunk i's payload with the bytes of `path` and the zero padding,

@@ -28,14 +28,15 @@ struct Writer {
   std::string name;
   std::function<Status(const ArchiveState&)> write;
   std::function<std::string(const ArchiveState&)> target;
+  bool exports = true;  // writes into the export folder, which it makes ready first
 };
 
 Status FirstFailureOfExportAll(const ArchiveState& state) {
   Status first;
-  ExportAllChunks(state, NoProgress(), [&](const Status& status) {
+  const ExportAllResult result = ExportAllChunks(state, NoProgress(), [&](const Status& status) {
     if (first.ok()) first = status;
   });
-  return first;
+  return result.folder.ok() ? first : result.folder;
 }
 
 const Writer kWriters[] = {
@@ -43,7 +44,7 @@ const Writer kWriters[] = {
      [](const ArchiveState& state) {
        return SaveArchive(state, ExportFolder(state) + "saved.asr");
      },
-     [](const ArchiveState& state) { return ExportFolder(state) + "saved.asr"; }},
+     [](const ArchiveState& state) { return ExportFolder(state) + "saved.asr"; }, false},
     {"ExportChunk", [](const ArchiveState& state) { return ExportChunk(state, 0).status; },
      [](const ArchiveState& state) { return ExportFolder(state) + ChunkFileName(0); }},
     {"ExportAll", FirstFailureOfExportAll,
@@ -134,7 +135,13 @@ TEST_P(WriterFaultTest, ReportsTheFailureKeepsTheEarlierFileAndLeavesNothingBehi
   if (fault.fault != Fault::kDiskFull && fault.fault != Fault::kDiskFullNoEarlierFile) {
     EXPECT_FALSE(status.ok()) << "a failure reported as success";
     EXPECT_EQ(status.kind(), ErrorKind::kWriteFailed);
-    EXPECT_NE(status.message().find(writer.target(state)), std::string::npos)
+    // An export folder that cannot be used is the failure to name.
+    const bool folder_fault =
+        fault.fault == Fault::kMissingFolder || fault.fault == Fault::kBlockedFolder;
+    const std::string used = ExportFolder(state);
+    const std::string named =
+        writer.exports && folder_fault ? used.substr(0, used.size() - 1) : writer.target(state);
+    EXPECT_NE(status.message().find(named), std::string::npos)
         << "the line must name the path: " << status.message();
   }
   if (fault.fault == Fault::kDiskFull) {

@@ -76,26 +76,24 @@ TEST_F(ChunkCommandsTest, ExportAllWritesEveryChunkQuietlyWhenNotOnATerminal) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "level"), fs::directory_iterator()), 3);
 }
 
-// A plain file where the export folder should be: nothing can be written.
-TEST_F(ChunkCommandsTest, BlockedExportFolderIsReportedNotClaimedAsSaved) {
+// A plain file where the export folder should be: nothing can be written,
+// and that is said once with the folder's path, not once a chunk.
+TEST_F(ChunkCommandsTest, BlockedExportFolderIsReportedOnceNotClaimedAsSaved) {
   WriteFile(dir_ / "level", ToBytes("not a folder"));
 
-  const CliResult one = RunAsrkit({"export-chunk", archive_, "2"});
-  EXPECT_EQ(one.exit_code, 1);
-  EXPECT_EQ(one.out, "");
-  ASSERT_EQ(Lines(one.err).size(), 1U) << one.err;
-  EXPECT_EQ(one.err.rfind("asrkit: ", 0), 0U);
-  EXPECT_NE(one.err.find(ExportPath(2)), std::string::npos) << one.err;
+  const CliResult some = RunAsrkit({"export-chunk", archive_, "2", "3"});
+  EXPECT_EQ(some.exit_code, 1);
+  EXPECT_EQ(some.out, "");
+  ASSERT_EQ(Lines(some.err).size(), 1U) << some.err;
+  EXPECT_EQ(some.err.rfind("asrkit: ", 0), 0U);
+  EXPECT_NE(some.err.find(dir_ / "level"), std::string::npos) << some.err;
 
   const CliResult all = RunAsrkit({"export-all", archive_});
   EXPECT_EQ(all.exit_code, 1);
   EXPECT_EQ(all.out, "Saving chunks...                \n");
-  const auto lines = Lines(all.err);
-  ASSERT_EQ(lines.size(), 4U) << all.err;
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_NE(lines[static_cast<std::size_t>(i)].find(ExportPath(i + 1)), std::string::npos);
-  }
-  EXPECT_EQ(lines[3], "asrkit: Not saved: 3 of 3 chunk files could not be written");
+  ASSERT_EQ(Lines(all.err).size(), 1U) << all.err;
+  EXPECT_NE(all.err.find(dir_ / "level"), std::string::npos) << all.err;
+  EXPECT_EQ(ReadFile(dir_ / "level"), ToBytes("not a folder"));
 }
 
 TEST_F(ChunkCommandsTest, ImportChunkToOutputLeavesTheArchiveAlone) {

@@ -70,14 +70,29 @@ TEST_F(BlockTest, ExportAllWritesEveryChunkFile) {
   EXPECT_EQ(form->ProgressBar1->Position(), 2);
 }
 
-TEST_F(BlockTest, ExportAllReportsEachFailureAndDoesNotClaimSaved) {
+TEST_F(BlockTest, ExportAllIntoAFileInsteadOfAFolderSaysSoOnceAndNotSaved) {
   asrkit::testing::WriteFile(folder, Bytes{1});
   dialogs.AnswerBox(true);
   Click("AllBlocksToFile");
   const QStringList lines = LogFrom(start);
-  ASSERT_EQ(lines.size(), 5);
+  ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(lines.first(), QStringLiteral("Saving chunks...                "));
-  EXPECT_EQ(lines.last().toStdString(), asrkit::msg::ExportAllFailedLine(3, 3));
+  EXPECT_TRUE(lines.last().contains(Q(folder))) << lines.last().toStdString();
+}
+
+// Folders stand where two chunk files should go: each file that fails is
+// named, and the summary does not claim the export was saved.
+TEST_F(BlockTest, ExportAllReportsEachFailedFileAndDoesNotClaimSaved) {
+  std::filesystem::create_directory(folder);
+  std::filesystem::create_directory(folder + "/BLOCK.2.bin");
+  std::filesystem::create_directory(folder + "/BLOCK.3.bin");
+  dialogs.AnswerBox(true);
+  Click("AllBlocksToFile");
+  const QStringList lines = LogFrom(start);
+  ASSERT_EQ(lines.size(), 4) << lines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(lines[1].contains(QStringLiteral("BLOCK.2.bin"))) << lines[1].toStdString();
+  EXPECT_TRUE(lines[2].contains(QStringLiteral("BLOCK.3.bin"))) << lines[2].toStdString();
+  EXPECT_EQ(lines.last().toStdString(), asrkit::msg::ExportAllFailedLine(2, 3));
 }
 
 TEST_F(BlockTest, ImportChunkCancelledLeavesTheChunk) {
