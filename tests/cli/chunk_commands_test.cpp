@@ -174,6 +174,40 @@ TEST_F(ChunkCommandsTest, ImportChunkSaveFailureLeavesTheArchive) {
   EXPECT_EQ(ReadFile(archive_), original_);
 }
 
+// Named ".asr", "..asr" or "...asr", the archive leaves no name for a folder
+// of its own: every export command refuses once and writes nothing anywhere.
+class UnsafeArchiveNameTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(UnsafeArchiveNameTest, EveryExportRefusesOnceWithStatusOne) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "sub");
+  const std::string archive = dir / ("sub/" + GetParam());
+  WriteFile(archive, Archive({PlainChunk("TXST", 16), ResourceChunk("a.tga", Payload("DDS ", 8))}));
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"export-chunk", archive, "1"},
+        {"export-all", archive},
+        {"export-payload", archive, "2"},
+        {"export-payloads", archive}}) {
+    SCOPED_TRACE(args[0]);
+    const CliResult result = RunAsrkit(args);
+    EXPECT_EQ(result.exit_code, 1);
+    ASSERT_EQ(Lines(result.err).size(), 1U) << result.err;
+    EXPECT_NE(result.err.find(archive), std::string::npos) << result.err;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "sub"), fs::directory_iterator()),
+              1);
+  }
+}
+
+// Named by what the extension leaves of them: "", "." and "..".
+std::string UnsafeCaseName(const ::testing::TestParamInfo<std::string>& info) {
+  const char* names[] = {"Empty", "Dot", "DotDot"};
+  return names[info.param.size() - 4];
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnsafeArchiveNameTest, ::testing::Values(".asr", "..asr", "...asr"),
+                         UnsafeCaseName);
+
 // A name outside any one ANSI code page: on Windows it must come through the
 // command line, the export folder, the import and the save with its backup.
 TEST_F(ChunkCommandsTest, NonAsciiArchiveNameRoundTrip) {
