@@ -231,5 +231,41 @@ TEST_P(ReaderFaultTest, RefusesAFolder) {
 INSTANTIATE_TEST_SUITE_P(Readers, ReaderFaultTest, ::testing::ValuesIn(kReaders),
                          [](const auto& info) { return info.param.name; });
 
+// After a larger archive was open, a short read leaves the image smaller than
+// the size of the last complete read: the parse step must refuse it, not walk
+// on past what arrived.
+TEST(ShortReadTest, ParseStepAfterAShortReadRefusesIt) {
+  const std::string path = ShrinkingFile();
+  if (path.empty()) GTEST_SKIP() << "no file here reads shorter than its size";
+  TempDir dir;
+  ArchiveState state;
+  OpenBytes(state, dir, Archive({PlainChunk("ENVS", 64 * 1024)}));
+  OpenListener quiet;
+  ASSERT_EQ(ReadArchiveImage(state, path, quiet).kind(), ErrorKind::kShortRead);
+  const Status parsed = ParseArchiveImage(state, quiet);
+  EXPECT_EQ(parsed.kind(), ErrorKind::kShortRead) << parsed.message();
+  EXPECT_FALSE(state.TableBuilt);
+  EXPECT_EQ(state.ChunkCount, 0);
+}
+
+// What a short read of an archive holds: its first bytes, whose first chunk
+// claims more than arrived. Walking it by the size of the last complete read
+// would read past the image (the sanitizer build shows it).
+TEST(ShortReadTest, ImageHoldingPartOfAnArchiveIsNotWalked) {
+  TempDir dir;
+  ArchiveState state;
+  const Bytes archive = Archive({PlainChunk("ENVS", 64 * 1024), PlainChunk("TXST", 64)});
+  OpenBytes(state, dir, archive);
+  // As the read leaves it: the previous table released, the bytes that arrived held.
+  FreeChunkTable(state);
+  state.ArchiveImage = ByteBuffer::CopyOf(std::span(archive).first(4096));
+  state.ImageLoaded = true;
+  OpenListener quiet;
+  const Status parsed = ParseArchiveImage(state, quiet);
+  EXPECT_EQ(parsed.kind(), ErrorKind::kShortRead) << parsed.message();
+  EXPECT_FALSE(state.TableBuilt);
+  EXPECT_TRUE(state.ImageLoaded) << "the partial image stays held until the next open";
+}
+
 }  // namespace
 }  // namespace asrkit::testing
