@@ -1,6 +1,8 @@
 // asrkit: inspects and edits Asura archives from the command line.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "cli_common.h"
@@ -8,7 +10,9 @@
 
 namespace asrkit::cli {
 
-int Run(int argc, char** argv) {
+namespace {
+
+int RunCommand(int argc, char** argv) {
   CLI::App app{
       "asrkit: inspect and edit Asura archive files.\n"
       "Chunk numbers N are 1-based, as in the window's list and in BLOCK.N.bin.\n"
@@ -40,7 +44,36 @@ int Run(int argc, char** argv) {
     const int code = app.exit(error);
     return code == 0 ? kExitOk : kExitUsage;
   }
+  return exit_code;
+}
+
+}  // namespace
+
+int ReportEscapedException() noexcept {
   std::fflush(stdout);
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    std::fputs("asrkit: out of memory\n", stderr);
+  } catch (const std::exception& error) {
+    std::fputs("asrkit: ", stderr);
+    std::fputs(error.what(), stderr);
+    std::fputc('\n', stderr);
+  } catch (...) {
+    std::fputs("asrkit: unexpected error\n", stderr);
+  }
+  return kExitFailed;
+}
+
+int Run(int argc, char** argv) {
+  int exit_code = kExitFailed;
+  try {
+    exit_code = RunCommand(argc, argv);
+  } catch (...) {
+    exit_code = ReportEscapedException();
+  }
+  // Also what --help and --version print: an answer that never arrived is a failure.
+  if (!FlushStandardOutput() && exit_code == kExitOk) exit_code = kExitFailed;
   return exit_code;
 }
 
