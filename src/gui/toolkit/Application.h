@@ -1,10 +1,10 @@
 // The application object (VCL's `Application`): Qt's application with
 // the font the window is designed in, the forms it creates and destroys, and
-// the standard display of an `Exception`.
+// the standard display of an `Exception`, which also shows what a handler
+// throws while the window goes on running.
 #pragma once
 
 #include <QApplication>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -27,15 +27,15 @@ class TApplication : public QApplication {
     forms_.push_back(std::move(form));
   }
 
-  // Shows the main window and runs the message loop until it has closed. An
-  // exception thrown by a handler ends the loop and is thrown on from here.
+  // Shows the main window and runs the message loop until it has closed.
   void Run();
 
+  // Delivers every event, and with it every click to its handler. What the
+  // handler throws is shown by the standard display, and the loop goes on.
   bool notify(QObject* receiver, QEvent* event) override;
 
  private:
   std::vector<std::unique_ptr<QWidget>> forms_;
-  std::exception_ptr escaped_;
 };
 
 // Makes "Tahoma" available: Debian's fonts-wine puts it outside fontconfig's
@@ -45,6 +45,12 @@ void LoadDesignFont();
 // The application's standard display of an exception: its message in an
 // error box (through the dialog seam), or on stderr without an application.
 void ShowException(const Exception& exception);
+
+// The exception being handled, as the standard display shows it: an
+// `Exception` as it is, running out of memory as "Out of memory", a standard
+// exception by its text, anything else with an empty message. Call it only
+// inside a catch block.
+Exception CurrentException();
 
 // Runs `steps` under the entry's one handler: an escaping `Exception` is
 // shown; any other thrown object becomes an `Exception` with an empty
