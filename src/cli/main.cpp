@@ -16,7 +16,9 @@ int RunCommand(int argc, char** argv) {
   CLI::App app{
       "asrkit: inspect and edit Asura archive files.\n"
       "Chunk numbers N are 1-based, as in the window's list and in BLOCK.N.bin.\n"
-      "Exit status: 0 done, 1 the operation failed, 2 bad usage.",
+      "Exports go into the folder named after ARCHIVE and never outside it.\n"
+      "Exit status: 0 done, 1 the operation failed (output that cannot be written\n"
+      "included), 2 bad usage.",
       "asrkit"};
   app.set_version_flag("--version", std::string("asrkit ") + ASRKIT_VERSION);
   app.require_subcommand(1);
