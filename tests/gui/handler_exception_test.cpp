@@ -1,5 +1,7 @@
-// A click handler that throws: the exception is shown in an error box and the
+// A handler that throws: the exception is shown in an error box and the
 // window goes on running, as the window library it was written for does.
+#include <QTest>
+#include <QTimer>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -68,6 +70,19 @@ INSTANTIATE_TEST_SUITE_P(
                                 [] { throw std::runtime_error("disk on fire"); }, "disk on fire"},
                       ThrowCase{"OtherObject", [] { throw 42; }, ""}),
     [](const auto& info) { return info.param.name; });
+
+// Not a click: an event whose handling throws is shown the same way by the
+// application object, and the loop goes on.
+TEST_F(WindowTest, ExceptionFromAnotherEventIsShownAndTheLoopGoesOn) {
+  ThrowingDialogs throwing(nullptr);
+  toolkit::SetDialogResponder(&throwing);
+  QTimer::singleShot(0, form.get(), [] { throw std::runtime_error("queued work failed"); });
+  QTest::qWait(20);
+  EXPECT_EQ(throwing.errors, QStringList{"queued work failed"});
+  Click("OpenButton");
+  EXPECT_EQ(Log(), (QStringList{"Opening file...", "Cancelled! "}));
+  toolkit::SetDialogResponder(&dialogs);
+}
 
 }  // namespace
 }  // namespace guitest

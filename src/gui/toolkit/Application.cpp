@@ -38,8 +38,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (...) {
-    // Caught here, before it reaches the event loop that Qt cannot unwind:
-    // one failed command must not end the program and lose the user's work.
+    // One failed event must not end the program and lose the user's work.
     ShowException(CurrentException());
     return true;
   }

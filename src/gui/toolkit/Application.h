@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "toolkit/Exception.h"
@@ -30,8 +31,9 @@ class TApplication : public QApplication {
   // Shows the main window and runs the message loop until it has closed.
   void Run();
 
-  // Delivers every event, and with it every click to its handler. What the
-  // handler throws is shown by the standard display, and the loop goes on.
+  // Delivers every event. What escapes an event's handling is shown by the
+  // standard display, and the loop goes on. Click handlers are Guarded
+  // already; this catches the rest, at the cost of the Qt frames it unwinds.
   bool notify(QObject* receiver, QEvent* event) override;
 
  private:
@@ -56,6 +58,21 @@ Exception CurrentException();
 // shown; any other thrown object becomes an `Exception` with an empty
 // message, which is thrown, caught at once and shown.
 void RunGuarded(const std::function<void()>& steps);
+
+// A click handler as the window library calls it: what it throws is shown by
+// the standard display, and the window goes on. Caught here, before it can
+// reach Qt's own frames, which are built without exceptions and would be left
+// half undone.
+template <typename Handler>
+auto Guarded(Handler handler) {
+  return [handler = std::move(handler)]() {
+    try {
+      handler();
+    } catch (...) {
+      ShowException(CurrentException());
+    }
+  };
+}
 
 }  // namespace toolkit
 
