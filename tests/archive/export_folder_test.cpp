@@ -163,7 +163,14 @@ TEST(LongPathTest, ExportsBesideTheArchive) {
   const PathResult payload = ExportPayload(state, 0);
   ASSERT_TRUE(payload.status.ok()) << payload.status.message();
   EXPECT_EQ(payload.path, folder + "rock.dds");
-  fs::remove_all(testing::PathOf(root + kNativeSeparator + std::string(100, 'a')));
+  // One by one: a recursive removal does not take the long form on Windows.
+  std::error_code ignored;
+  for (const std::string& made : {folder + "BLOCK.1.bin", folder + "rock.dds", folder, archive}) {
+    fs::remove(testing::PathOf(made), ignored);
+  }
+  for (; deep.size() > root.size(); deep.resize(deep.rfind(kNativeSeparator))) {
+    fs::remove(testing::PathOf(deep), ignored);
+  }
 }
 
 }  // namespace
