@@ -7,6 +7,7 @@
 #include "archive_format.h"
 #include "archive_state.h"
 #include "chunk_walk.h"
+#include "display_text.h"
 #include "open_archive.h"
 #include "resource_chunk.h"
 
@@ -22,9 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int64_t total = kHeaderSize;
   for (std::int32_t i = 0; i < state.ChunkCount; ++i) {
     total += state.ChunkSizes[static_cast<std::size_t>(i)];
-    (void)TagText(ChunkBytes(state, i));
+    // Whatever the bytes, the texts shown for them are valid UTF-8.
+    if (!IsValidUtf8(DisplayText(TagTextView(ChunkBytes(state, i))))) __builtin_trap();
     if (state.ChunkTags[static_cast<std::size_t>(i)] == TagRSCF) {
-      (void)ResourceName(state, i);
+      if (!IsValidUtf8(DisplayText(ResourceNameView(state, i)))) __builtin_trap();
       (void)KindText(PayloadKind(state, i));
     }
   }

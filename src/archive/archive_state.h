@@ -12,7 +12,8 @@
 namespace asrkit {
 
 struct ArchiveState {
-  // The whole opened file; one spare byte past the file data.
+  // The whole opened file; one spare byte past the file data. After a short
+  // read it holds only the bytes that arrived.
   ByteBuffer ArchiveImage;
   std::int32_t ArchiveImageSize = 0;  // set only after a complete read
   bool ImageLoaded = false;

@@ -29,6 +29,12 @@ ByteBuffer ByteBuffer::CopyOf(std::span<const std::uint8_t> bytes) {
   return buffer;
 }
 
+void ByteBuffer::Truncate(std::int32_t size) {
+  if (size < 0 || size >= size_) return;
+  size_ = size;
+  data_[size] = 0;
+}
+
 std::vector<ByteBuffer> ByteBuffer::Share(ByteBuffer buffer, std::span<const std::int32_t> sizes) {
   std::vector<ByteBuffer> blocks(sizes.size());
   std::uint8_t* at = buffer.data_;

@@ -25,6 +25,10 @@ class ByteBuffer {
   // allocations cost twice the time of the copy itself in page faults.
   static std::vector<ByteBuffer> Share(ByteBuffer buffer, std::span<const std::int32_t> sizes);
 
+  // Keeps only the first `size` bytes, as many as a read gave; the storage
+  // stays until the buffer goes.
+  void Truncate(std::int32_t size);
+
   std::int32_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   std::uint8_t* data() { return data_; }

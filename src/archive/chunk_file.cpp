@@ -4,8 +4,8 @@
 
 #include "archive_format.h"
 #include "archive_state.h"
+#include "export_folder.h"
 #include "file_io.h"
-#include "path_parts.h"
 
 namespace asrkit {
 
@@ -40,9 +40,9 @@ Status ReadChunkFile(ArchiveState& state, std::int32_t index, const std::string&
 }
 
 PathResult ExportChunk(const ArchiveState& state, std::int32_t index) {
-  const std::string folder = ExportFolder(state);
-  CreateFolder(folder);  // a failure shows as the write's failure below
-  std::string path = folder + ChunkFileName(index);
+  PathResult folder = PrepareExportFolder(state);
+  std::string path = folder.path + ChunkFileName(index);
+  if (!folder.status.ok()) return {std::move(folder.status), std::move(path)};
   return {WriteChunkFile(state, index, path), std::move(path)};
 }
 
@@ -52,8 +52,15 @@ ExportAllResult ExportAllChunks(const ArchiveState& state, ProgressSink& progres
   progress.SetMax(state.ChunkCount);
   progress.SetPosition(0);
   if (state.ChunkCount == 0) return result;
+  // Once, not once a chunk: a folder that cannot be used is one failure.
   FolderWriter folder;
-  folder.Begin(ExportFolder(state));
+  Status ready = CheckExportFolderName(state);
+  if (ready.ok()) ready = folder.Begin(ExportFolder(state));
+  if (!ready.ok()) {
+    result.failed = state.ChunkCount;
+    result.folder = std::move(ready);
+    return result;
+  }
   for (std::int32_t i = 0; i < state.ChunkCount; ++i) {
     Status status = folder.Write(ChunkFileName(i), ChunkBytes(state, i));
     if (status.ok()) {

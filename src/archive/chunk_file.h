@@ -26,17 +26,15 @@ Status WriteChunkFile(const ArchiveState& state, std::int32_t index, const std::
 // more is refused and the chunk left unchanged.
 Status ReadChunkFile(ArchiveState& state, std::int32_t index, const std::string& path);
 
-struct PathResult {
-  Status status;
-  std::string path;  // where the file went, or was meant to go
-};
-
-// Creates the export folder and writes chunk i's file into it.
+// Gets the export folder ready (export_folder.h) and writes chunk i's file into it.
 PathResult ExportChunk(const ArchiveState& state, std::int32_t index);
 
 struct ExportAllResult {
   std::int32_t written = 0;
   std::int32_t failed = 0;
+  // Not ok when the export folder could not be made ready: then no file was
+  // written, every chunk counts as failed and `report` was not called.
+  Status folder;
 };
 
 // Writes every chunk's file; each failure is handed to `report` and the rest

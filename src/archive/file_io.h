@@ -113,9 +113,9 @@ class FolderWriter {
   FolderWriter(const FolderWriter&) = delete;
   FolderWriter& operator=(const FolderWriter&) = delete;
 
-  // `folder` ends in a separator. Creates nothing it cannot use: where the
-  // folder cannot be made, every Write says why, naming its file.
-  void Begin(const std::string& folder);
+  // `folder` ends in a separator. Fails, once and before any file, when the
+  // folder cannot be made or something other than a folder holds its name.
+  Status Begin(const std::string& folder);
   // `name` is a file name in the folder; a failure names folder + name.
   Status Write(const std::string& name, std::span<const std::uint8_t> bytes);
   // Gives a folder written under a hidden name its final name.

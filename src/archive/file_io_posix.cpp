@@ -23,6 +23,10 @@ namespace {
 
 std::string Reason(int error) { return std::generic_category().message(error); }
 
+Status FolderError(const std::string& path, int error) {
+  return {ErrorKind::kWriteFailed, "Cannot create folder " + path + ": " + Reason(error)};
+}
+
 Status WriteError(const std::string& path, int error) {
   return file_messages::WriteError(path, Reason(error));
 }
@@ -381,7 +385,7 @@ Status WriteWholeFile(const std::string& path, std::span<const std::uint8_t> byt
 
 Status CreateFolder(const std::string& path) {
   if (::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) return Status::Ok();
-  return {ErrorKind::kWriteFailed, "Cannot create folder " + path + ": " + Reason(errno)};
+  return FolderError(path, errno);
 }
 
 bool RenameNoReplace(const std::string& from, const std::string& to) {
@@ -654,23 +658,26 @@ FolderWriter::~FolderWriter() {
   if (impl_ && !impl_->staged.empty()) RemoveTree(impl_->staged);
 }
 
-void FolderWriter::Begin(const std::string& folder) {
+Status FolderWriter::Begin(const std::string& folder) {
   if (impl_ && !impl_->staged.empty()) RemoveTree(impl_->staged);
   impl_ = std::make_unique<Impl>();
   impl_->folder = folder;
-  struct stat info {};
-  if (::lstat(folder.c_str(), &info) == 0 || errno != ENOENT) return;
   const auto [parent, name] = ParentAndName(folder);
+  struct stat info {};
+  // An existing folder (or a link to one) takes the files one by one.
+  if (::stat((parent + name).c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return Status::Ok();
+    return {ErrorKind::kWriteFailed,
+            "Cannot create the folder " + parent + name + ": a file of that name is in the way"};
+  }
+  if (errno != ENOENT) return FolderError(parent + name, errno);
   const std::string prefix = TempPrefix(name);
   RemoveAbandonedFolders(parent, prefix);
-  if (Injected(FileStep::kStageFolder, folder, EOPNOTSUPP) != 0) {
-    CreateFolder(folder);
-    return;
-  }
+  if (Injected(FileStep::kStageFolder, folder, EOPNOTSUPP) != 0) return CreateFolder(folder);
   impl_->staged_fd = CreateStagingFolder(parent, prefix, impl_->staged);
-  // Where no hidden folder can be made, the real one fails the same way and
-  // each file's write says why.
-  if (impl_->staged_fd < 0) CreateFolder(folder);
+  // Where no hidden folder can be made, the real one is tried, and says why it cannot be.
+  if (impl_->staged_fd < 0) return CreateFolder(folder);
+  return Status::Ok();
 }
 
 Status FolderWriter::Write(const std::string& name, std::span<const std::uint8_t> bytes) {

@@ -647,10 +647,17 @@ FolderWriter::~FolderWriter() = default;
 
 // Windows has no rename that cannot replace a folder and no cheap way to
 // lock one, so every file goes to the real folder through WriteWholeFile.
-void FolderWriter::Begin(const std::string& folder) {
+Status FolderWriter::Begin(const std::string& folder) {
   impl_ = std::make_unique<Impl>();
   impl_->folder = folder;
-  CreateFolder(folder);
+  if (Status status = CreateFolder(folder); !status.ok()) return status;
+  std::string named = folder;
+  while (named.size() > 1 && (named.back() == '\\' || named.back() == '/')) named.pop_back();
+  if (!IsFolder(named)) {
+    return {ErrorKind::kWriteFailed,
+            "Cannot create the folder " + named + ": a file of that name is in the way"};
+  }
+  return Status::Ok();
 }
 
 Status FolderWriter::Write(const std::string& name, std::span<const std::uint8_t> bytes) {

@@ -1,6 +1,7 @@
 #include "open_archive.h"
 
 #include <limits>
+#include <utility>
 
 #include "archive_format.h"
 #include "archive_state.h"
@@ -50,6 +51,9 @@ Status ReadArchiveImage(ArchiveState& state, const std::string& path, OpenListen
 
   const std::int64_t read = file.Read(state.ArchiveImage.bytes());
   if (read != size) {
+    // The image holds what arrived and no more, so that nothing walks the
+    // bytes that never came.
+    state.ArchiveImage.Truncate(static_cast<std::int32_t>(read < 0 ? 0 : read));
     return LogFailure(listener, {ErrorKind::kShortRead,
                                  "Read " + std::to_string(read < 0 ? 0 : read) + " of " +
                                      std::to_string(size) + " bytes, cannot go on: " + path});
@@ -62,8 +66,18 @@ Status ReadArchiveImage(ArchiveState& state, const std::string& path, OpenListen
 }
 
 Status ParseArchiveImage(ArchiveState& state, OpenListener& listener) {
-  const auto image =
-      state.ArchiveImage.bytes().first(static_cast<std::size_t>(state.ArchiveImageSize));
+  if (!state.ImageLoaded) {
+    return LogFailure(listener, {ErrorKind::kShortRead, "No archive has been read to explore"});
+  }
+  // The walk goes over the bytes the image holds, never a size from before
+  // the read: a file that shrank meanwhile gave fewer.
+  if (state.ArchiveImage.size() != state.ArchiveImageSize) {
+    return LogFailure(listener,
+                      {ErrorKind::kShortRead, "The archive was not read in full (" +
+                                                  std::to_string(state.ArchiveImage.size()) +
+                                                  " bytes arrived), cannot go on; open it again"});
+  }
+  const auto image = std::as_const(state.ArchiveImage).bytes();
   switch (RecogniseHeader(image)) {
     case HeaderKind::kCompressed:
       return LogFailure(listener, {ErrorKind::kCompressed,

@@ -34,7 +34,8 @@ Status ReadArchiveImage(ArchiveState& state, const std::string& path, OpenListen
 
 // Recognises the image's header and builds the chunk table from it, releasing
 // the image. A compressed, unrecognised or malformed archive leaves the image
-// held and the table empty.
+// held and the table empty. Walks only the bytes the image holds, and refuses
+// (kShortRead) an image that is not one complete read's.
 Status ParseArchiveImage(ArchiveState& state, OpenListener& listener);
 
 // Both steps, for callers that need nothing between them.

@@ -16,6 +16,9 @@ bool HasDrive(std::string_view path) {
   return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
 }
 
+// "\\?\C:\..." and "\\?\UNC\...", which Windows takes past the old limit.
+bool IsLongPathForm(std::string_view path) { return path.starts_with("\\\\?\\"); }
+
 std::string Cut(std::string_view part, std::size_t field) {
   return std::string(part.substr(0, field - 1));
 }
@@ -36,7 +39,10 @@ void SplitName(std::string_view last, std::string_view& name, std::string_view& 
 }  // namespace
 
 PathParts SplitPath(std::string_view path, PathStyle style) {
-  path = path.substr(0, kMaxPath);
+  // The cuts belong to Windows' old path limit. Anywhere else, or in the form
+  // that lifts the limit, a cut would name a folder the user never chose.
+  const bool limited = style == PathStyle::kWindows && !IsLongPathForm(path);
+  if (limited) path = path.substr(0, kMaxPath);
   std::string_view drive;
   if (style == PathStyle::kWindows && HasDrive(path)) {
     drive = path.substr(0, 2);
@@ -50,6 +56,7 @@ PathParts SplitPath(std::string_view path, PathStyle style) {
       last_sep == std::string_view::npos ? std::string_view{} : path.substr(0, last_sep + 1);
   std::string_view name, ext;
   SplitName(path.substr(dir.size()), name, ext);
+  if (!limited) return {std::string(drive), std::string(dir), std::string(name), std::string(ext)};
   return {Cut(drive, kDriveField), Cut(dir, kDirField), Cut(name, kNameField), Cut(ext, kExtField)};
 }
 

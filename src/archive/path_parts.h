@@ -19,7 +19,8 @@ inline constexpr PathStyle kNativePathStyle = PathStyle::kPosix;
 inline constexpr char kNativeSeparator = '/';
 #endif
 
-// Field sizes of the path parts, NUL included, and the longest path split.
+// Windows' old limits: the field sizes of the path parts, NUL included, and
+// the longest path split.
 inline constexpr std::size_t kMaxPath = 260;
 inline constexpr std::size_t kDriveField = 3;
 inline constexpr std::size_t kDirField = 256;
@@ -33,8 +34,9 @@ struct PathParts {
   std::string ext;    // from the last dot of the last component, or empty
 };
 
-// Drive + dir + name + ext gives back the (at most kMaxPath long) path when no
-// part is longer than its field; a longer part is cut to its field less one.
+// Drive + dir + name + ext gives back the path. Only in the Windows style, and
+// there only for a path not in the long form ("\\?\"), is the path first cut
+// to kMaxPath and a part longer than its field cut to its field less one.
 PathParts SplitPath(std::string_view path, PathStyle style = kNativePathStyle);
 
 struct ArchiveState;

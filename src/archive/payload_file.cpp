@@ -5,6 +5,7 @@
 
 #include "archive_format.h"
 #include "archive_state.h"
+#include "export_folder.h"
 #include "file_io.h"
 #include "path_parts.h"
 #include "resource_chunk.h"
@@ -30,8 +31,9 @@ Status WritePayloadFile(const ArchiveState& state, std::int32_t index, const std
 
 PathResult ExportPayload(const ArchiveState& state, std::int32_t index) {
   if (Status status = CheckResourceChunk(state, index); !status.ok()) return {status, {}};
-  CreateFolder(ExportFolder(state));  // a failure shows as the write's failure below
+  PathResult folder = PrepareExportFolder(state);
   std::string path = PayloadFilePath(state, index);
+  if (!folder.status.ok()) return {std::move(folder.status), std::move(path)};
   return {WritePayloadFile(state, index, path), std::move(path)};
 }
 

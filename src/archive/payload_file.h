@@ -25,8 +25,8 @@ std::string PayloadFilePath(const ArchiveState& state, std::int32_t index);
 // well-formed resource chunk.
 Status WritePayloadFile(const ArchiveState& state, std::int32_t index, const std::string& path);
 
-// Writes chunk i's payload to its payload file. Refuses a chunk that is not a
-// well-formed resource chunk.
+// Writes chunk i's payload to its payload file in the export folder
+// (export_folder.h). Refuses a chunk that is not a well-formed resource chunk.
 PathResult ExportPayload(const ArchiveState& state, std::int32_t index);
 
 // Replaces chunk i's payload with the bytes of `path` and the zero padding,

@@ -40,4 +40,11 @@ class Status {
   std::string message_;
 };
 
+// What a command that writes one file reports: its status and the path the
+// file went to, or was meant to go to.
+struct PathResult {
+  Status status;
+  std::string path;
+};
+
 }  // namespace asrkit

@@ -7,10 +7,13 @@
 #endif
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "archive_writer.h"
 #include "messages.h"
@@ -32,6 +35,19 @@ void PrintError(std::string_view message) {
 }
 
 void PrintError(const Status& status) { PrintError(status.message()); }
+
+bool FlushStandardOutput() {
+  const bool flushed = std::fflush(stdout) == 0;
+  const int error = errno;
+  // Help and version text go through std::cout, which writes into stdout's
+  // buffer: flushed above, but its own state says whether a write failed.
+  std::cout.flush();
+  if (flushed && std::ferror(stdout) == 0 && std::cout.good()) return true;
+  std::string message = "Cannot write to standard output";
+  if (!flushed) message += ": " + std::generic_category().message(error);
+  PrintError(message);
+  return false;
+}
 
 bool OpenForCommand(ArchiveState& state, const std::string& path) {
   // The open's log lines are the window's; the command line says only why it failed.

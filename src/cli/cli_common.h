@@ -31,6 +31,11 @@ void PrintLine(std::string_view line);
 void PrintError(std::string_view message);
 void PrintError(const Status& status);
 
+// Flushes stdout and says whether everything written to it arrived; when not,
+// says so on stderr. A command's result is no good to a script that never
+// got it.
+bool FlushStandardOutput();
+
 // Opens `path` into `state` quietly; on failure prints the reason and
 // returns false.
 bool OpenForCommand(ArchiveState& state, const std::string& path);

@@ -24,6 +24,10 @@ int RunExportAll(const std::string& path) {
     PrintError(status);
   });
   progress.Clear();
+  if (!result.folder.ok()) {
+    PrintError(result.folder);
+    return kExitFailed;
+  }
   if (result.failed > 0) {
     PrintError(msg::ExportAllFailedLine(result.failed, state.ChunkCount));
     return kExitFailed;

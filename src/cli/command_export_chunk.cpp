@@ -9,6 +9,7 @@
 #include "chunk_file.h"
 #include "cli_common.h"
 #include "commands.h"
+#include "export_folder.h"
 #include "messages.h"
 
 namespace asrkit::cli {
@@ -25,6 +26,11 @@ int RunExportChunk(const ExportChunkOptions& options) {
   if (!OpenForCommand(state, options.path)) return kExitFailed;
   const auto indices = ChunkIndices(state, options.numbers);
   if (!indices) return kExitFailed;
+  // A folder that cannot be used is said once, not once a chunk.
+  if (const PathResult folder = PrepareExportFolder(state); !folder.status.ok()) {
+    PrintError(folder.status);
+    return kExitFailed;
+  }
   int exit_code = kExitOk;
   for (const std::int32_t index : *indices) {
     const PathResult result = ExportChunk(state, index);

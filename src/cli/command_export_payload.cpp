@@ -8,6 +8,7 @@
 #include "archive_state.h"
 #include "cli_common.h"
 #include "commands.h"
+#include "export_folder.h"
 #include "messages.h"
 #include "payload_file.h"
 #include "resource_chunk.h"
@@ -56,7 +57,17 @@ int RunExportPayload(const ExportPayloadOptions& options) {
   const auto indices = ChunkIndices(state, options.numbers);
   if (!indices) return kExitFailed;
   int exit_code = kExitOk;
+  bool folder_ready = false;
   for (const std::int32_t index : *indices) {
+    // Checked once, at the first payload there is to write, so that a folder
+    // that cannot be used is said once and none is made for no payload.
+    if (!folder_ready && CheckResourceChunk(state, index).ok()) {
+      if (const PathResult folder = PrepareExportFolder(state); !folder.status.ok()) {
+        PrintError(folder.status);
+        return kExitFailed;
+      }
+      folder_ready = true;
+    }
     const PathResult result = ExportPayload(state, index);
     if (result.status.ok()) {
       PrintLine(msg::SavedToLine(result.path));

@@ -9,6 +9,7 @@
 #include "archive_state.h"
 #include "cli_common.h"
 #include "commands.h"
+#include "export_folder.h"
 #include "messages.h"
 #include "payload_file.h"
 
@@ -20,8 +21,18 @@ int RunExportPayloads(const std::string& path) {
   ArchiveState state;
   if (!OpenForCommand(state, path)) return kExitFailed;
   int exit_code = kExitOk;
+  bool folder_ready = false;
   for (std::int32_t i = 0; i < state.ChunkCount; ++i) {
     if (state.ChunkTags[static_cast<std::size_t>(i)] != TagRSCF) continue;
+    // Checked once, at the first resource chunk, so that a folder that cannot
+    // be used is said once and none is made for an archive without resources.
+    if (!folder_ready) {
+      if (const PathResult folder = PrepareExportFolder(state); !folder.status.ok()) {
+        PrintError(folder.status);
+        return kExitFailed;
+      }
+      folder_ready = true;
+    }
     // A malformed resource chunk is refused by the core; report it and go on.
     const PathResult result = ExportPayload(state, i);
     if (result.status.ok()) {

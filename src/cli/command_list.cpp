@@ -13,6 +13,7 @@
 #include "archive_state.h"
 #include "cli_common.h"
 #include "commands.h"
+#include "display_text.h"
 #include "resource_chunk.h"
 
 namespace asrkit::cli {
@@ -24,7 +25,9 @@ struct ListOptions {
   bool json = false;
 };
 
-// One row of the grid, plus where the chunk sits in the file.
+// One row of the grid, plus where the chunk sits in the file. Tags and names
+// are shown as the window shows them (display_text.h): the table reads right
+// on a UTF-8 terminal, and JSON loses no byte of a name written on Windows.
 struct Row {
   std::int32_t number = 0;
   std::int64_t offset = 0;
@@ -43,11 +46,11 @@ std::vector<Row> Rows(const ArchiveState& state) {
     Row row;
     row.number = i + 1;
     row.offset = offset;
-    row.tag = TagText(ChunkBytes(state, i));
+    row.tag = DisplayText(TagTextView(ChunkBytes(state, i)));
     row.size = state.ChunkSizes[at];
     if (state.ChunkTags[at] == TagRSCF) {
       row.kind = std::string(KindText(PayloadKind(state, i)));
-      row.name = ResourceName(state, i);
+      row.name = DisplayText(ResourceNameView(state, i));
     }
     offset += row.size;
     rows.push_back(std::move(row));
@@ -57,8 +60,15 @@ std::vector<Row> Rows(const ArchiveState& state) {
 
 void Write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
+// Columns on a terminal: one per character, not per UTF-8 byte.
+std::size_t Width(const std::string& text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
 void Pad(std::string& out, const std::string& text, std::size_t width, bool right) {
-  const std::size_t fill = width > text.size() ? width - text.size() : 0;
+  const std::size_t fill = width > Width(text) ? width - Width(text) : 0;
   if (right) out.append(fill, ' ');
   out += text;
   if (!right) out.append(fill, ' ');
@@ -69,12 +79,12 @@ void PrintTable(const std::vector<Row>& rows) {
   std::vector<std::array<std::string, 5>> cells;
   cells.reserve(rows.size());
   std::array<std::size_t, 5> widths{};
-  for (std::size_t c = 0; c < widths.size(); ++c) widths[c] = headers[c].size();
+  for (std::size_t c = 0; c < widths.size(); ++c) widths[c] = Width(headers[c]);
   for (const Row& row : rows) {
     cells.push_back(
         {std::to_string(row.number), row.tag, row.kind, row.name, std::to_string(row.size)});
     for (std::size_t c = 0; c < widths.size(); ++c) {
-      widths[c] = std::max(widths[c], cells.back()[c].size());
+      widths[c] = std::max(widths[c], Width(cells.back()[c]));
     }
   }
   constexpr std::array<bool, 5> kRight{true, false, false, false, true};
@@ -96,8 +106,7 @@ void PrintTable(const std::vector<Row>& rows) {
 }
 
 void PrintJson(const std::vector<Row>& rows) {
-  // One object a line, keys in the documented order. Tags and names are 8-bit
-  // text; bytes that are not UTF-8 are shown as U+FFFD.
+  // One object a line, keys in the documented order.
   std::string out = "[";
   bool first = true;
   for (const Row& row : rows) {
@@ -110,7 +119,7 @@ void PrintJson(const std::vector<Row>& rows) {
     object["size"] = row.size;
     out += first ? "\n" : ",\n";
     first = false;
-    out += object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    out += object.dump();
     if (out.size() > (1U << 16)) {
       Write(out);
       out.clear();

@@ -9,8 +9,14 @@ class App;
 namespace asrkit::cli {
 
 // The whole program: parses `argv` (UTF-8 on every platform), runs the
-// command, returns the exit status.
+// command, returns the exit status. Output that cannot be written, memory
+// that runs out and any other exception end in status 1 with a line on
+// stderr, never in success or an abort.
 int Run(int argc, char** argv);
+
+// For a catch block: says on stderr what escaped ("out of memory", or the
+// exception's text) without allocating, and returns status 1.
+int ReportEscapedException() noexcept;
 
 void AddListCommand(CLI::App& app, int& exit_code);
 void AddCheckCommand(CLI::App& app, int& exit_code);

@@ -1,6 +1,8 @@
 // asrkit: inspects and edits Asura archives from the command line.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "asrkit_version.h"
@@ -9,11 +11,15 @@
 
 namespace asrkit::cli {
 
-int Run(int argc, char** argv) {
+namespace {
+
+int RunCommand(int argc, char** argv) {
   CLI::App app{
       "asrkit: inspect and edit Asura archive files.\n"
       "Chunk numbers N are 1-based, as in the window's list and in BLOCK.N.bin.\n"
-      "Exit status: 0 done, 1 the operation failed, 2 bad usage.",
+      "Exports go into the folder named after ARCHIVE and never outside it.\n"
+      "Exit status: 0 done, 1 the operation failed (output that cannot be written\n"
+      "included), 2 bad usage.",
       "asrkit"};
   app.set_version_flag("--version", std::string("asrkit ") + ASRKIT_VERSION);
   app.require_subcommand(1);
@@ -41,7 +47,36 @@ int Run(int argc, char** argv) {
     const int code = app.exit(error);
     return code == 0 ? kExitOk : kExitUsage;
   }
+  return exit_code;
+}
+
+}  // namespace
+
+int ReportEscapedException() noexcept {
   std::fflush(stdout);
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    std::fputs("asrkit: out of memory\n", stderr);
+  } catch (const std::exception& error) {
+    std::fputs("asrkit: ", stderr);
+    std::fputs(error.what(), stderr);
+    std::fputc('\n', stderr);
+  } catch (...) {
+    std::fputs("asrkit: unexpected error\n", stderr);
+  }
+  return kExitFailed;
+}
+
+int Run(int argc, char** argv) {
+  int exit_code = kExitFailed;
+  try {
+    exit_code = RunCommand(argc, argv);
+  } catch (...) {
+    exit_code = ReportEscapedException();
+  }
+  // Also what --help and --version print: an answer that never arrived is a failure.
+  if (!FlushStandardOutput() && exit_code == kExitOk) exit_code = kExitFailed;
   return exit_code;
 }
 

@@ -33,11 +33,15 @@ int wmain(int argc, wchar_t** argv) {
   ::_setmode(::_fileno(stderr), _O_BINARY);
   ::SetConsoleOutputCP(CP_UTF8);
 
-  std::vector<std::string> args;
-  args.reserve(static_cast<std::size_t>(argc));
-  for (int i = 0; i < argc; ++i) args.push_back(Utf8(argv[i]));
-  std::vector<char*> pointers;
-  for (std::string& arg : args) pointers.push_back(arg.data());
-  pointers.push_back(nullptr);
-  return asrkit::cli::Run(argc, pointers.data());
+  try {
+    std::vector<std::string> args;
+    args.reserve(static_cast<std::size_t>(argc));
+    for (int i = 0; i < argc; ++i) args.push_back(Utf8(argv[i]));
+    std::vector<char*> pointers;
+    for (std::string& arg : args) pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    return asrkit::cli::Run(argc, pointers.data());
+  } catch (...) {
+    return asrkit::cli::ReportEscapedException();
+  }
 }

@@ -26,7 +26,9 @@ void TForm1::AllBlocksToFileClick(TObject* /*Sender*/) {
   const asrkit::ExportAllResult result = asrkit::ExportAllChunks(
       State, progress,
       [this](const asrkit::Status& failure) { AddLogLine(this, failure.message()); });
-  if (result.failed == 0) {
+  if (!result.folder.ok()) {
+    AddLogLine(this, result.folder.message());
+  } else if (result.failed == 0) {
     AddLogLine(this, msg::kSavedAll);
   } else {
     AddLogLine(this, msg::ExportAllFailedLine(result.failed, State.ChunkCount));

@@ -9,11 +9,13 @@
 #include "messages.h"
 #include "open_archive.h"
 #include "resource_chunk.h"
+#include "toolkit/Application.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/Text.h"
 #include "ui_Main.h"
 
 using toolkit::AnsiToString;
+using toolkit::Guarded;
 using toolkit::StringToAnsi;
 namespace msg = asrkit::msg;
 
@@ -91,19 +93,23 @@ TForm1::TForm1(QWidget* Owner) : TForm(Owner), ui_(std::make_unique<Ui::TForm1>(
   Label1 = ui_->Label1;
 
   // Each button's handler is its name followed by Click, so a reader finds it by name.
-  connect(OpenButton, &QPushButton::clicked, this, [this] { OpenButtonClick(OpenButton); });
-  connect(SaveButton, &QPushButton::clicked, this, [this] { SaveButtonClick(SaveButton); });
+  // Guarded: what a handler throws is shown, and the window goes on.
+  connect(OpenButton, &QPushButton::clicked, this,
+          Guarded([this] { OpenButtonClick(OpenButton); }));
+  connect(SaveButton, &QPushButton::clicked, this,
+          Guarded([this] { SaveButtonClick(SaveButton); }));
   connect(BlockFromFile, &QPushButton::clicked, this,
-          [this] { BlockFromFileClick(BlockFromFile); });
-  connect(BlockToFile, &QPushButton::clicked, this, [this] { BlockToFileClick(BlockToFile); });
+          Guarded([this] { BlockFromFileClick(BlockFromFile); }));
+  connect(BlockToFile, &QPushButton::clicked, this,
+          Guarded([this] { BlockToFileClick(BlockToFile); }));
   connect(AllBlocksToFile, &QPushButton::clicked, this,
-          [this] { AllBlocksToFileClick(AllBlocksToFile); });
+          Guarded([this] { AllBlocksToFileClick(AllBlocksToFile); }));
   connect(LoadDataButton, &QPushButton::clicked, this,
-          [this] { LoadDataButtonClick(LoadDataButton); });
+          Guarded([this] { LoadDataButtonClick(LoadDataButton); }));
   connect(SaveDataButton, &QPushButton::clicked, this,
-          [this] { SaveDataButtonClick(SaveDataButton); });
+          Guarded([this] { SaveDataButtonClick(SaveDataButton); }));
   connect(EditDataButton, &QPushButton::clicked, this,
-          [this] { EditDataButtonClick(EditDataButton); });
+          Guarded([this] { EditDataButtonClick(EditDataButton); }));
 
   FindBox = new toolkit::TFindBox(this);
   Tabela->OnKeyDown = [this](toolkit::WORD& key, toolkit::TShiftState shift) {

@@ -4,6 +4,7 @@
 #include "archive_state.h"
 #include "dds_decode.h"
 #include "dds_header.h"
+#include "display_text.h"
 #include "resource_chunk.h"
 #include "wav_info.h"
 
@@ -58,7 +59,7 @@ ChunkInfo DescribeChunk(const ArchiveState& state, std::int32_t index) {
   const auto chunk = ChunkBytes(state, index);
   auto& lines = info.lines;
   lines.push_back("Chunk " + std::to_string(index + 1) + " of " + std::to_string(state.ChunkCount));
-  lines.push_back("Tag: " + TagText(chunk));
+  lines.push_back("Tag: " + DisplayText(TagTextView(chunk)));
   // A chunk loaded from a file may hold only its tag.
   lines.push_back("Length field: " + (chunk.size() >= kChunkHeaderSize
                                           ? std::to_string(ReadLE32(chunk.data() + 4))
@@ -66,7 +67,7 @@ ChunkInfo DescribeChunk(const ArchiveState& state, std::int32_t index) {
   lines.push_back("Size: " + std::to_string(chunk.size()) + " bytes");
   if (state.ChunkTags[static_cast<std::size_t>(index)] != TagRSCF) return info;
 
-  lines.push_back("Resource name: " + ResourceName(state, index));
+  lines.push_back("Resource name: " + DisplayText(ResourceNameView(state, index)));
   lines.push_back("Kind: " + std::string(KindText(PayloadKind(state, index))));
   if (const Status status = CheckResourceChunk(state, index); !status.ok()) {
     lines.push_back(ErrorLine(status));

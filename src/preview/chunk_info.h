@@ -21,7 +21,8 @@ struct ChunkInfo {
   // then for resource chunks "Resource name: ...", "Kind: DDS File",
   // "Payload: 934 bytes at offset 300" and a "Texture: ..." or "Sound: ..."
   // line; a last "Error: ..." line when something is wrong with the chunk or
-  // its payload, which still leaves status ok.
+  // its payload, which still leaves status ok. UTF-8 text: the tag and the
+  // name are shown by the rule of display_text.h.
   std::vector<std::string> lines;
   Status status;  // kOutOfRange when `index` names no chunk; no lines then
 };

@@ -184,7 +184,7 @@ TEST_F(ChunkFileTest, ExportIntoBlockedFolderFails) {
   const PathResult result = ExportChunk(state_, 0);
   EXPECT_EQ(result.status.kind(), ErrorKind::kWriteFailed);
   EXPECT_EQ(result.path, Folder() + kNativeSeparator + "BLOCK.1.bin");
-  EXPECT_THAT(result.status.message(), HasSubstr(result.path));
+  EXPECT_THAT(result.status.message(), HasSubstr(Folder()));
 }
 
 TEST_F(ChunkFileTest, ExportReplacesAnEarlierFile) {
@@ -295,15 +295,18 @@ TEST_F(ExportAllTest, EmptyTableCreatesNoFolder) {
   EXPECT_EQ(testing::Listing(dir_.path()), before) << "no folder and no file";
 }
 
-TEST_F(ExportAllTest, BlockedFolderCountsEveryFailure) {
-  testing::WriteFile(Folder(), ToBytes("a plain file named like the export folder"));
+// Every file would fail alike: the folder is one failure, not one a chunk.
+TEST_F(ExportAllTest, BlockedFolderIsOneFailureNamingIt) {
+  const Bytes blocking = ToBytes("a plain file named like the export folder");
+  testing::WriteFile(Folder(), blocking);
   const ExportAllRun run = RunExportAll(state_);
   EXPECT_EQ(run.result.written, 0);
-  EXPECT_EQ(run.result.failed, 12);
-  ASSERT_EQ(run.reported.size(), 12u);
-  EXPECT_THAT(run.reported.front(), HasSubstr(Folder() + kNativeSeparator + "BLOCK.1.bin"));
-  EXPECT_THAT(run.reported.back(), HasSubstr(Folder() + kNativeSeparator + "BLOCK.12.bin"));
-  EXPECT_EQ(run.progress.positions.back(), 11) << "the rest go on after a failure";
+  EXPECT_EQ(run.result.failed, 12) << "nothing may count as written";
+  EXPECT_EQ(run.result.folder.kind(), ErrorKind::kWriteFailed);
+  EXPECT_THAT(run.result.folder.message(), HasSubstr(Folder()));
+  EXPECT_THAT(run.reported, ::testing::IsEmpty());
+  EXPECT_THAT(run.progress.positions, ElementsAreArray({0}));
+  EXPECT_EQ(testing::ReadFile(Folder()), blocking);
   EXPECT_EQ(testing::Listing(dir_.path()), (std::set<std::string>{"level1", "level1.asr"}));
 }
 

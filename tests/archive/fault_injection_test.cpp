@@ -28,14 +28,15 @@ struct Writer {
   std::string name;
   std::function<Status(const ArchiveState&)> write;
   std::function<std::string(const ArchiveState&)> target;
+  bool exports = true;  // writes into the export folder, which it makes ready first
 };
 
 Status FirstFailureOfExportAll(const ArchiveState& state) {
   Status first;
-  ExportAllChunks(state, NoProgress(), [&](const Status& status) {
+  const ExportAllResult result = ExportAllChunks(state, NoProgress(), [&](const Status& status) {
     if (first.ok()) first = status;
   });
-  return first;
+  return result.folder.ok() ? first : result.folder;
 }
 
 const Writer kWriters[] = {
@@ -43,7 +44,7 @@ const Writer kWriters[] = {
      [](const ArchiveState& state) {
        return SaveArchive(state, ExportFolder(state) + "saved.asr");
      },
-     [](const ArchiveState& state) { return ExportFolder(state) + "saved.asr"; }},
+     [](const ArchiveState& state) { return ExportFolder(state) + "saved.asr"; }, false},
     {"ExportChunk", [](const ArchiveState& state) { return ExportChunk(state, 0).status; },
      [](const ArchiveState& state) { return ExportFolder(state) + ChunkFileName(0); }},
     {"ExportAll", FirstFailureOfExportAll,
@@ -134,7 +135,13 @@ TEST_P(WriterFaultTest, ReportsTheFailureKeepsTheEarlierFileAndLeavesNothingBehi
   if (fault.fault != Fault::kDiskFull && fault.fault != Fault::kDiskFullNoEarlierFile) {
     EXPECT_FALSE(status.ok()) << "a failure reported as success";
     EXPECT_EQ(status.kind(), ErrorKind::kWriteFailed);
-    EXPECT_NE(status.message().find(writer.target(state)), std::string::npos)
+    // An export folder that cannot be used is the failure to name.
+    const bool folder_fault =
+        fault.fault == Fault::kMissingFolder || fault.fault == Fault::kBlockedFolder;
+    const std::string used = ExportFolder(state);
+    const std::string named =
+        writer.exports && folder_fault ? used.substr(0, used.size() - 1) : writer.target(state);
+    EXPECT_NE(status.message().find(named), std::string::npos)
         << "the line must name the path: " << status.message();
   }
   if (fault.fault == Fault::kDiskFull) {
@@ -223,6 +230,42 @@ TEST_P(ReaderFaultTest, RefusesAFolder) {
 
 INSTANTIATE_TEST_SUITE_P(Readers, ReaderFaultTest, ::testing::ValuesIn(kReaders),
                          [](const auto& info) { return info.param.name; });
+
+// After a larger archive was open, a short read leaves the image smaller than
+// the size of the last complete read: the parse step must refuse it, not walk
+// on past what arrived.
+TEST(ShortReadTest, ParseStepAfterAShortReadRefusesIt) {
+  const std::string path = ShrinkingFile();
+  if (path.empty()) GTEST_SKIP() << "no file here reads shorter than its size";
+  TempDir dir;
+  ArchiveState state;
+  OpenBytes(state, dir, Archive({PlainChunk("ENVS", 64 * 1024)}));
+  OpenListener quiet;
+  ASSERT_EQ(ReadArchiveImage(state, path, quiet).kind(), ErrorKind::kShortRead);
+  const Status parsed = ParseArchiveImage(state, quiet);
+  EXPECT_EQ(parsed.kind(), ErrorKind::kShortRead) << parsed.message();
+  EXPECT_FALSE(state.TableBuilt);
+  EXPECT_EQ(state.ChunkCount, 0);
+}
+
+// What a short read of an archive holds: its first bytes, whose first chunk
+// claims more than arrived. Walking it by the size of the last complete read
+// would read past the image (the sanitizer build shows it).
+TEST(ShortReadTest, ImageHoldingPartOfAnArchiveIsNotWalked) {
+  TempDir dir;
+  ArchiveState state;
+  const Bytes archive = Archive({PlainChunk("ENVS", 64 * 1024), PlainChunk("TXST", 64)});
+  OpenBytes(state, dir, archive);
+  // As the read leaves it: the previous table released, the bytes that arrived held.
+  FreeChunkTable(state);
+  state.ArchiveImage = ByteBuffer::CopyOf(std::span(archive).first(4096));
+  state.ImageLoaded = true;
+  OpenListener quiet;
+  const Status parsed = ParseArchiveImage(state, quiet);
+  EXPECT_EQ(parsed.kind(), ErrorKind::kShortRead) << parsed.message();
+  EXPECT_FALSE(state.TableBuilt);
+  EXPECT_TRUE(state.ImageLoaded) << "the partial image stays held until the next open";
+}
 
 }  // namespace
 }  // namespace asrkit::testing

@@ -27,8 +27,9 @@ TEST_P(SplitPathTest, SplitsIntoFourParts) {
   EXPECT_EQ(parts.dir, c.expected.dir);
   EXPECT_EQ(parts.name, c.expected.name);
   EXPECT_EQ(parts.ext, c.expected.ext);
-  const bool cut = c.path.size() > kMaxPath || parts.dir.size() == kDirField - 1 ||
-                   parts.name.size() == kNameField - 1 || parts.ext.size() == kExtField - 1;
+  const bool cut = c.style == PathStyle::kWindows && !c.path.starts_with("\\\\?\\") &&
+                   (c.path.size() > kMaxPath || parts.dir.size() == kDirField - 1 ||
+                    parts.name.size() == kNameField - 1 || parts.ext.size() == kExtField - 1);
   if (!cut) {
     EXPECT_EQ(parts.drive + parts.dir + parts.name + parts.ext, c.path)
         << "the parts joined give the path back";
@@ -63,23 +64,46 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"PosixDotFile", "/tmp/.asr", kPosix, {"", "/tmp/", "", ".asr"}},
         SplitCase{"PosixRelative", "level1.asr", kPosix, {"", "", "level1", ".asr"}},
         SplitCase{"Empty", "", kPosix, {"", "", "", ""}},
-        // Fields hold their size less one; the path is cut to 260 first.
-        SplitCase{"DirCut",
-                  "/" + std::string(258, 'd') + "/x",
-                  kPosix,
-                  {"", "/" + std::string(254, 'd'), "", ""}},
-        SplitCase{"NameCut",
-                  "/a/" + std::string(257, 'n'),
-                  kPosix,
-                  {"", "/a/", std::string(255, 'n'), ""}},
-        SplitCase{"ExtCut",
+        // Windows' old limit: fields hold their size less one; the path is
+        // cut to 260 first.
+        SplitCase{"WindowsDirCut",
+                  "C:\\" + std::string(256, 'd') + "\\x",
+                  kWin,
+                  {"C:", "\\" + std::string(254, 'd'), "", ""}},
+        SplitCase{"WindowsNameCut",
+                  "\\a\\" + std::string(257, 'n'),
+                  kWin,
+                  {"", "\\a\\", std::string(255, 'n'), ""}},
+        SplitCase{"WindowsExtCut",
                   "/a/b." + std::string(255, 'e'),
-                  kPosix,
+                  kWin,
                   {"", "/a/", "b", "." + std::string(254, 'e')}},
-        SplitCase{"PathCutAt260",
+        SplitCase{"WindowsPathCutAt260",
                   "/a/" + std::string(240, 'n') + ".ext" + std::string(30, 'x'),
+                  kWin,
+                  {"", "/a/", std::string(240, 'n'), ".ext" + std::string(13, 'x')}},
+        // The long form lifts the limit: nothing is cut.
+        SplitCase{"WindowsLongFormShort",
+                  "\\\\?\\C:\\data\\level1.asr",
+                  kWin,
+                  {"", "\\\\?\\C:\\data\\", "level1", ".asr"}},
+        SplitCase{"WindowsLongFormNotCut",
+                  "\\\\?\\C:\\" + std::string(250, 'd') + "\\" + std::string(250, 'd') + "\\" +
+                      std::string(300, 'n') + "." + std::string(300, 'e'),
+                  kWin,
+                  {"", "\\\\?\\C:\\" + std::string(250, 'd') + "\\" + std::string(250, 'd') + "\\",
+                   std::string(300, 'n'), "." + std::string(300, 'e')}},
+        SplitCase{"WindowsLongFormUnc",
+                  "\\\\?\\UNC\\server\\share\\" + std::string(300, 'n') + ".asr",
+                  kWin,
+                  {"", "\\\\?\\UNC\\server\\share\\", std::string(300, 'n'), ".asr"}},
+        // POSIX paths have no such limit: a cut would send exports elsewhere.
+        SplitCase{"PosixLongPathNotCut",
+                  "/" + std::string(250, 'd') + "/" + std::string(250, 'd') + "/" +
+                      std::string(300, 'n') + "." + std::string(300, 'e'),
                   kPosix,
-                  {"", "/a/", std::string(240, 'n'), ".ext" + std::string(13, 'x')}}),
+                  {"", "/" + std::string(250, 'd') + "/" + std::string(250, 'd') + "/",
+                   std::string(300, 'n'), "." + std::string(300, 'e')}}),
     testing::CaseName<SplitCase>);
 
 TEST(ExportFolderTest, DriveDirAndNameThenSeparator) {
@@ -135,7 +159,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {"d:", "/data/", "level1", ".asr"},
                    "d:/data/level1\\"},
         NativeCase{"DriveRelative", "E:level1.asr", {"E:", "", "level1", ".asr"}, "E:level1\\"},
-        NativeCase{"NoDrive", "data\\level1", {"", "data\\", "level1", ""}, "data\\level1\\"}),
+        NativeCase{"NoDrive", "data\\level1", {"", "data\\", "level1", ""}, "data\\level1\\"},
+        NativeCase{"LongFormPast260",
+                   "\\\\?\\C:\\" + std::string(300, 'd') + "\\level1.asr",
+                   {"", "\\\\?\\C:\\" + std::string(300, 'd') + "\\", "level1", ".asr"},
+                   "\\\\?\\C:\\" + std::string(300, 'd') + "\\level1\\"}),
     testing::CaseName<NativeCase>);
 #endif
 

@@ -200,7 +200,7 @@ TEST_F(PayloadFileTest, ExportIntoBlockedFolderFails) {
   const PathResult result = ExportPayload(state_, 0);
   EXPECT_EQ(result.status.kind(), ErrorKind::kWriteFailed);
   EXPECT_EQ(result.path, Folder() + "rock.wav");
-  EXPECT_THAT(result.status.message(), HasSubstr(result.path));
+  EXPECT_THAT(result.status.message(), HasSubstr(dir_ / "level1"));
 }
 
 TEST_F(PayloadFileTest, NotAResourceChunkRefused) {

@@ -76,26 +76,24 @@ TEST_F(ChunkCommandsTest, ExportAllWritesEveryChunkQuietlyWhenNotOnATerminal) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "level"), fs::directory_iterator()), 3);
 }
 
-// A plain file where the export folder should be: nothing can be written.
-TEST_F(ChunkCommandsTest, BlockedExportFolderIsReportedNotClaimedAsSaved) {
+// A plain file where the export folder should be: nothing can be written,
+// and that is said once with the folder's path, not once a chunk.
+TEST_F(ChunkCommandsTest, BlockedExportFolderIsReportedOnceNotClaimedAsSaved) {
   WriteFile(dir_ / "level", ToBytes("not a folder"));
 
-  const CliResult one = RunAsrkit({"export-chunk", archive_, "2"});
-  EXPECT_EQ(one.exit_code, 1);
-  EXPECT_EQ(one.out, "");
-  ASSERT_EQ(Lines(one.err).size(), 1U) << one.err;
-  EXPECT_EQ(one.err.rfind("asrkit: ", 0), 0U);
-  EXPECT_NE(one.err.find(ExportPath(2)), std::string::npos) << one.err;
+  const CliResult some = RunAsrkit({"export-chunk", archive_, "2", "3"});
+  EXPECT_EQ(some.exit_code, 1);
+  EXPECT_EQ(some.out, "");
+  ASSERT_EQ(Lines(some.err).size(), 1U) << some.err;
+  EXPECT_EQ(some.err.rfind("asrkit: ", 0), 0U);
+  EXPECT_NE(some.err.find(dir_ / "level"), std::string::npos) << some.err;
 
   const CliResult all = RunAsrkit({"export-all", archive_});
   EXPECT_EQ(all.exit_code, 1);
   EXPECT_EQ(all.out, "Saving chunks...                \n");
-  const auto lines = Lines(all.err);
-  ASSERT_EQ(lines.size(), 4U) << all.err;
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_NE(lines[static_cast<std::size_t>(i)].find(ExportPath(i + 1)), std::string::npos);
-  }
-  EXPECT_EQ(lines[3], "asrkit: Not saved: 3 of 3 chunk files could not be written");
+  ASSERT_EQ(Lines(all.err).size(), 1U) << all.err;
+  EXPECT_NE(all.err.find(dir_ / "level"), std::string::npos) << all.err;
+  EXPECT_EQ(ReadFile(dir_ / "level"), ToBytes("not a folder"));
 }
 
 TEST_F(ChunkCommandsTest, ImportChunkToOutputLeavesTheArchiveAlone) {
@@ -175,6 +173,40 @@ TEST_F(ChunkCommandsTest, ImportChunkSaveFailureLeavesTheArchive) {
   EXPECT_EQ(Lines(result.err).size(), 1U) << result.err;
   EXPECT_EQ(ReadFile(archive_), original_);
 }
+
+// Named ".asr", "..asr" or "...asr", the archive leaves no name for a folder
+// of its own: every export command refuses once and writes nothing anywhere.
+class UnsafeArchiveNameTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(UnsafeArchiveNameTest, EveryExportRefusesOnceWithStatusOne) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "sub");
+  const std::string archive = dir / ("sub/" + GetParam());
+  WriteFile(archive, Archive({PlainChunk("TXST", 16), ResourceChunk("a.tga", Payload("DDS ", 8))}));
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"export-chunk", archive, "1"},
+        {"export-all", archive},
+        {"export-payload", archive, "2"},
+        {"export-payloads", archive}}) {
+    SCOPED_TRACE(args[0]);
+    const CliResult result = RunAsrkit(args);
+    EXPECT_EQ(result.exit_code, 1);
+    ASSERT_EQ(Lines(result.err).size(), 1U) << result.err;
+    EXPECT_NE(result.err.find(archive), std::string::npos) << result.err;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "sub"), fs::directory_iterator()),
+              1);
+  }
+}
+
+// Named by what the extension leaves of them: "", "." and "..".
+std::string UnsafeCaseName(const ::testing::TestParamInfo<std::string>& info) {
+  const char* names[] = {"Empty", "Dot", "DotDot"};
+  return names[info.param.size() - 4];
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnsafeArchiveNameTest, ::testing::Values(".asr", "..asr", "...asr"),
+                         UnsafeCaseName);
 
 // A name outside any one ANSI code page: on Windows it must come through the
 // command line, the export folder, the import and the save with its backup.

@@ -75,5 +75,52 @@ INSTANTIATE_TEST_SUITE_P(
         FullDiskCase{"ExportChunk", {"export-chunk", "{A}", "1"}, "level/BLOCK.1.bin"}),
     [](const auto& info) { return info.param.name; });
 
+// Standard output on a full disk (/dev/full): every command notices that its
+// answer never arrived and exits 1 saying so, whatever else it did.
+struct FullOutputCase {
+  std::string name;
+  std::vector<std::string> args;  // "{A}" is the archive, "{D}" the test folder
+};
+
+void PrintTo(const FullOutputCase& c, std::ostream* os) { *os << c.name; }
+
+class FullOutputTest : public ::testing::TestWithParam<FullOutputCase> {};
+
+TEST_P(FullOutputTest, ExitsOneAndSaysSoOnStderr) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  TempDir dir;
+  WriteFile(dir / "level.asr",
+            Archive({PlainChunk("ENVS", 64), ResourceChunk("tex\\wall.tga", Payload("DDS ", 64))}));
+  WriteFile(dir / "chunk.bin", PlainChunk("TXST", 32));
+  std::string command = "exec " + Quote(ASRKIT_BINARY);
+  for (std::string arg : GetParam().args) {
+    if (arg == "{A}") arg = dir / "level.asr";
+    if (arg.starts_with("{D}")) arg = dir / arg.substr(4);
+    command += " " + Quote(arg);
+  }
+  command += " >/dev/full 2>" + Quote(dir / "stderr.txt");
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  const Bytes err = ReadFile(dir / "stderr.txt");
+  const std::string err_text(err.begin(), err.end());
+  EXPECT_EQ(WEXITSTATUS(status), 1) << err_text;
+  EXPECT_NE(err_text.find("asrkit: Cannot write to standard output"), std::string::npos)
+      << err_text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, FullOutputTest,
+    ::testing::Values(FullOutputCase{"List", {"list", "{A}"}},
+                      FullOutputCase{"ListJson", {"list", "--json", "{A}"}},
+                      FullOutputCase{"Check", {"check", "{A}"}},
+                      FullOutputCase{"ExportChunk", {"export-chunk", "{A}", "1"}},
+                      FullOutputCase{"ExportAll", {"export-all", "{A}"}},
+                      FullOutputCase{"ExportPayloads", {"export-payloads", "{A}"}},
+                      FullOutputCase{
+                          "ImportChunk",
+                          {"import-chunk", "{A}", "1", "{D}/chunk.bin", "-o", "{D}/out.asr"}},
+                      FullOutputCase{"Help", {"--help"}}, FullOutputCase{"Version", {"--version"}}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace asrkit::testing

@@ -1,6 +1,7 @@
 // asrkit list: the grid's texts as a table and as JSON, with the file offsets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "archive_builder.h"
@@ -112,15 +113,60 @@ TEST_F(ListTest, TableHasAlignedColumns) {
   }
 }
 
-// Names are 8-bit text; JSON must stay valid UTF-8 whatever they hold.
-TEST(ListJson, NameThatIsNotUtf8IsShownWithReplacementCharacters) {
-  TempDir dir;
-  WriteFile(dir / "level.asr", Archive({ResourceChunk("caf\xE9.tga", Payload("DDS ", 8))}));
-  const CliResult result = RunAsrkit({"list", "--json", dir / "level.asr"});
+// Names are 8-bit text: UTF-8, or code page 1252 from Windows. Both outputs
+// show them as the window does, and no byte of a 1252 name is lost.
+struct NameCase {
+  std::string name;
+  std::string bytes;
+  std::string shown;  // UTF-8
+};
+
+const NameCase kNames[] = {
+    {"Ascii", "tex\\wall.tga", "tex\\wall.tga"},
+    {"Utf8", "caf\xC3\xA9.tga", "caf\xC3\xA9.tga"},
+    {"Cp1252", "caf\xE9.tga", "caf\xC3\xA9.tga"},
+    {"Cp1252EuroSCaronQuote", "\x80\x8A\x93.tga", "\xE2\x82\xAC\xC5\xA0\xE2\x80\x9C.tga"},
+    {"Cp1252Undefined", "\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},
+    {"MixedInvalidUtf8", "\xC3\xA9\xE9", "\xC3\x83\xC2\xA9\xC3\xA9"},
+    // One byte away from Cp1252: with each stray byte as U+FFFD both would read the same.
+    {"Cp1252Twin", "caf\xE8.tga", "caf\xC3\xA8.tga"},
+};
+
+class ListNamesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<Bytes> chunks;
+    for (const NameCase& c : kNames) chunks.push_back(ResourceChunk(c.bytes, Payload("DDS ", 8)));
+    WriteFile(archive_, Archive(chunks));
+  }
+  TempDir dir_;
+  std::string archive_ = dir_ / "level.asr";
+};
+
+TEST_F(ListNamesTest, JsonShowsEachNameAsWindowsWould) {
+  const CliResult result = RunAsrkit({"list", "--json", archive_});
   ASSERT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_EQ(nlohmann::json::parse(result.out)[0]["name"], "caf\uFFFD.tga");
-  const CliResult table = RunAsrkit({"list", dir / "level.asr"});
-  EXPECT_NE(table.out.find("caf\xE9.tga"), std::string::npos);
+  const auto json = nlohmann::json::parse(result.out);
+  ASSERT_EQ(json.size(), std::size(kNames));
+  for (std::size_t i = 0; i < std::size(kNames); ++i) {
+    EXPECT_EQ(json[i]["name"].get<std::string>(), kNames[i].shown) << kNames[i].name;
+  }
+}
+
+TEST_F(ListNamesTest, TableShowsTheSameTextAndAlignsByCharacters) {
+  const CliResult result = RunAsrkit({"list", archive_});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const auto lines = Lines(result.out);
+  ASSERT_EQ(lines.size(), std::size(kNames) + 1);
+  const auto characters = [](const std::string& line) {
+    return std::count_if(line.begin(), line.end(),
+                         [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  };
+  for (std::size_t i = 0; i < std::size(kNames); ++i) {
+    SCOPED_TRACE(kNames[i].name);
+    EXPECT_NE(lines[i + 1].find(kNames[i].shown), std::string::npos) << lines[i + 1];
+    EXPECT_EQ(characters(lines[i + 1]), characters(lines[0])) << "columns out of line";
+  }
 }
 
 TEST(ListFailure, ArchiveThatDoesNotOpenGivesOneLineAndStatusOne) {

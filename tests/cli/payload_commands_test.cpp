@@ -135,13 +135,16 @@ TEST_F(PayloadCommandsTest, ExportPayloadGoesOnAfterAFailure) {
   EXPECT_EQ(result.err, "asrkit: Chunk 2 is not a resource chunk\n");
 }
 
-TEST_F(PayloadCommandsTest, BlockedExportFolderIsReported) {
+TEST_F(PayloadCommandsTest, BlockedExportFolderIsReportedOnce) {
   WriteFile(dir_ / "level", ToBytes("not a folder"));
-  const CliResult result = RunAsrkit({"export-payload", archive_, "5"});
-  EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.out, "");
-  ASSERT_EQ(Lines(result.err).size(), 1U) << result.err;
-  EXPECT_NE(result.err.find(dir_ / "level/snd.wav"), std::string::npos) << result.err;
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"export-payload", archive_, "1", "3", "5"}, {"export-payloads", archive_}}) {
+    const CliResult result = RunAsrkit(args);
+    EXPECT_EQ(result.exit_code, 1) << args[0];
+    EXPECT_EQ(result.out, "") << args[0];
+    ASSERT_EQ(Lines(result.err).size(), 1U) << result.err;
+    EXPECT_NE(result.err.find(dir_ / "level"), std::string::npos) << result.err;
+  }
 }
 
 class PaddingTest : public PayloadCommandsTest, public ::testing::WithParamInterface<int> {};

@@ -54,6 +54,18 @@ TEST_F(PreviewCommandsTest, InfoOnAPlainChunkGivesItsHeaderOnly) {
   EXPECT_EQ(result.out, "Chunk 1 of 3\nTag: ENVS\nLength field: 24\nSize: 24 bytes\n");
 }
 
+TEST(InfoNames, TagAndNameWrittenOnWindowsAreShownAsCodePage1252) {
+  TempDir dir;
+  const Bytes chunk = ResourceChunk("\x80\x8A\x93\x81.tga", Payload("ABCD", 8));
+  WriteFile(dir / "level.asr", Archive({Chunk("\x80XYZ", Bytes(4, 1)), chunk}));
+  const CliResult tag = RunAsrkit({"info", dir / "level.asr", "1"});
+  ASSERT_EQ(tag.exit_code, 0) << tag.err;
+  EXPECT_EQ(Lines(tag.out).at(1), "Tag: \xE2\x82\xACXYZ");
+  const CliResult name = RunAsrkit({"info", dir / "level.asr", "2"});
+  ASSERT_EQ(name.exit_code, 0) << name.err;
+  EXPECT_EQ(Lines(name.out).at(4), "Resource name: \xE2\x82\xAC\xC5\xA0\xE2\x80\x9C\xC2\x81.tga");
+}
+
 TEST_F(PreviewCommandsTest, InfoRefusesAChunkOutsideTheTable) {
   const CliResult result = RunAsrkit({"info", archive_, "4"});
   EXPECT_EQ(result.exit_code, 1);

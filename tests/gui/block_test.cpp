@@ -1,6 +1,7 @@
 // The chunk-file commands through the window: Export Chunk, Export All and
 // Import Chunk with their confirmation, dialog, lines and grid refresh.
 #include <filesystem>
+#include <string_view>
 
 #include "messages.h"
 #include "window_fixture.h"
@@ -70,14 +71,55 @@ TEST_F(BlockTest, ExportAllWritesEveryChunkFile) {
   EXPECT_EQ(form->ProgressBar1->Position(), 2);
 }
 
-TEST_F(BlockTest, ExportAllReportsEachFailureAndDoesNotClaimSaved) {
+TEST_F(BlockTest, ExportAllIntoAFileInsteadOfAFolderSaysSoOnceAndNotSaved) {
   asrkit::testing::WriteFile(folder, Bytes{1});
   dialogs.AnswerBox(true);
   Click("AllBlocksToFile");
   const QStringList lines = LogFrom(start);
-  ASSERT_EQ(lines.size(), 5);
+  ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(lines.first(), QStringLiteral("Saving chunks...                "));
-  EXPECT_EQ(lines.last().toStdString(), asrkit::msg::ExportAllFailedLine(3, 3));
+  EXPECT_TRUE(lines.last().contains(Q(folder))) << lines.last().toStdString();
+}
+
+// Folders stand where two chunk files should go: each file that fails is
+// named, and the summary does not claim the export was saved.
+TEST_F(BlockTest, ExportAllReportsEachFailedFileAndDoesNotClaimSaved) {
+  std::filesystem::create_directory(folder);
+  std::filesystem::create_directory(folder + "/BLOCK.2.bin");
+  std::filesystem::create_directory(folder + "/BLOCK.3.bin");
+  dialogs.AnswerBox(true);
+  Click("AllBlocksToFile");
+  const QStringList lines = LogFrom(start);
+  ASSERT_EQ(lines.size(), 4) << lines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(lines[1].contains(QStringLiteral("BLOCK.2.bin"))) << lines[1].toStdString();
+  EXPECT_TRUE(lines[2].contains(QStringLiteral("BLOCK.3.bin"))) << lines[2].toStdString();
+  EXPECT_EQ(lines.last().toStdString(), asrkit::msg::ExportAllFailedLine(2, 3));
+}
+
+// "...asr" leaves ".." as the export folder's name, the folder above: each
+// export refuses with one line and writes nothing anywhere.
+TEST_F(WindowTest, ExportsOfAnArchiveNamedDotDotAreRefusedWithOneLine) {
+  std::filesystem::create_directory(dir.path() / "sub");
+  const std::string archive =
+      Write("sub/...asr", Archive({ResourceChunk("rock.tga", Payload("DDS ", 8))}));
+  Open(archive);
+  SelectRow(1);
+  const auto listing = [this] {
+    namespace fs = std::filesystem;
+    return std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()) +
+           std::distance(fs::directory_iterator(dir.path() / "sub"), fs::directory_iterator());
+  };
+  for (const char* button : {"BlockToFile", "AllBlocksToFile", "SaveDataButton"}) {
+    SCOPED_TRACE(button);
+    const int before = LogCount();
+    if (std::string_view(button) == "AllBlocksToFile") dialogs.AnswerBox(true);
+    Click(button);
+    const QStringList lines = LogFrom(before);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().contains(Q(archive))) << lines.last().toStdString();
+    EXPECT_EQ(lines.size(), std::string_view(button) == "AllBlocksToFile" ? 2 : 1);
+    EXPECT_EQ(listing(), 2) << "only sub and the archive";
+  }
 }
 
 TEST_F(BlockTest, ImportChunkCancelledLeavesTheChunk) {

@@ -178,9 +178,17 @@ INSTANTIATE_TEST_SUITE_P(
                 ResourceChunk("misc\\x.dat", Payload("ABCD", 8)),
                 {"RSCF", "File ", "misc\\x.dat"}},
         RowCase{"EmptyName", ResourceChunk("", Payload("DDS ", 8)), {"RSCF", "DDS File", ""}},
+        RowCase{"Utf8Name",
+                ResourceChunk("caf\xC3\xA9.tga", Payload("DDS ", 8)),
+                {"RSCF", "DDS File", "caf\xC3\xA9.tga"}},
+        // Written on Windows: code page 1252, so 0x80 is the euro sign, not a control.
+        RowCase{"Cp1252Name",
+                ResourceChunk("\x80\x8A\x93\x81\xE9.tga", Payload("DDS ", 8)),
+                {"RSCF", "DDS File", "\xE2\x82\xAC\xC5\xA0\xE2\x80\x9C\xC2\x81\xC3\xA9.tga"}},
         RowCase{"PlainChunk", PlainChunk("WXYZ", 20), {"WXYZ", "", ""}},
         RowCase{"NulCutsTag", Chunk(std::string_view("AB\0C", 4), Bytes(4, 1)), {"AB", "", ""}},
         RowCase{"LeadingNul", Chunk(std::string_view("\0XYZ", 4), Bytes(4, 1)), {"", "", ""}},
+        RowCase{"Cp1252Tag", Chunk("\x80XYZ", Bytes(4, 1)), {"\xE2\x82\xACXYZ", "", ""}},
         RowCase{"LowerCaseRscf",
                 [] {
                   Bytes chunk = ResourceChunk("a.tga", Payload("DDS ", 8));

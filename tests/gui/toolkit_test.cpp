@@ -58,10 +58,13 @@ TEST(StringGridTest, SelectedRowStaysWithinTheBodyRows) {
   EXPECT_EQ(grid.Row(), 3);
 }
 
-TEST(StringGridTest, TextsThatAreNotUtf8AreShownAsLatin1) {
+TEST(StringGridTest, TextsThatAreNotUtf8AreShownAsCodePage1252) {
   TStringGrid grid;
   grid.Cells[1][1] = std::string_view("caf\xe9", 4);
   EXPECT_EQ(grid.Cell(1, 1), QString::fromUtf8("caf\xc3\xa9"));
+  // Where Latin-1 has control characters, Windows shows letters and quotes.
+  grid.Cells[1][1] = std::string_view("\x80\x8a\x93\x81", 4);
+  EXPECT_EQ(grid.Cell(1, 1), QString::fromUtf8("\xe2\x82\xac\xc5\xa0\xe2\x80\x9c\xc2\x81"));
   grid.Cells[1][1] = QString::fromUtf8("\xc5\xbc\xc3\xb3\xc5\x82w");
   EXPECT_EQ(grid.Cell(1, 1), QString::fromUtf8("\xc5\xbc\xc3\xb3\xc5\x82w"));
 }

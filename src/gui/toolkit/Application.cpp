@@ -5,8 +5,11 @@
 #include <QMessageBox>
 #include <QWidget>
 #include <cstdio>
+#include <exception>
+#include <new>
 
 #include "toolkit/DialogSeam.h"
+#include "toolkit/Text.h"
 
 namespace toolkit {
 
@@ -35,22 +38,15 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (...) {
-    // Qt cannot unwind through its event loop: keep it, end the loop, and
-    // throw it on once the loop has returned.
-    if (!escaped_) escaped_ = std::current_exception();
-    exit(0);
-    return false;
+    // One failed event must not end the program and lose the user's work.
+    ShowException(CurrentException());
+    return true;
   }
 }
 
 void TApplication::Run() {
   if (!forms_.empty()) forms_.front()->show();
   exec();
-  if (escaped_) {
-    std::exception_ptr escaped = escaped_;
-    escaped_ = nullptr;
-    std::rethrow_exception(escaped);
-  }
 }
 
 void ShowException(const Exception& exception) {
@@ -64,6 +60,20 @@ void ShowException(const Exception& exception) {
   request.caption = QApplication::applicationName();
   if (AskResponder(request)) return;
   QMessageBox::critical(nullptr, request.caption, request.text);
+}
+
+Exception CurrentException() {
+  try {
+    throw;
+  } catch (const Exception& exception) {
+    return exception;
+  } catch (const std::bad_alloc&) {
+    return Exception(QStringLiteral("Out of memory"));
+  } catch (const std::exception& exception) {
+    return Exception(AnsiToString(exception.what()));
+  } catch (...) {
+    return Exception(QString());
+  }
 }
 
 void RunGuarded(const std::function<void()>& steps) {

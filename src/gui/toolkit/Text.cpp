@@ -1,7 +1,8 @@
 #include "toolkit/Text.h"
 
 #include <QFile>
-#include <QStringDecoder>
+
+#include "display_text.h"
 
 namespace toolkit {
 
@@ -15,10 +16,9 @@ QString AnsiToString(std::string_view text) {
   }
   const auto size = static_cast<qsizetype>(text.size());
   if (ascii) return QString::fromLatin1(text.data(), size);
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString decoded = utf8.decode(QByteArrayView(text.data(), size));
-  if (!utf8.hasError()) return decoded;
-  return QString::fromLatin1(text.data(), size);
+  if (asrkit::IsValidUtf8(text)) return QString::fromUtf8(text.data(), size);
+  const std::string shown = asrkit::DisplayText(text);
+  return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
 }
 
 std::string StringToAnsi(const QString& text) { return QFile::encodeName(text).toStdString(); }
