@@ -5,7 +5,8 @@
 //
 //   DescribeChunk(state, i)        the info lines for chunk i (0-based)
 //   ResourcePayload(state, i)      the payload bytes of a resource chunk
-//   DecodeDds(payload)             DdsHeader facts + RgbaImage of the top level
+//   DecodeDds(payload, level)      DdsHeader facts + RgbaImage of a mip level (0: the top)
+//   DdsLevels(header)              each mip level's size and place in the payload
 //   DdsFactsLine(header)           "Texture: 64 x 32, DXT5, 7 mip levels"
 //   ReadWavInfo(payload)           WavFacts: channels, rate, bits, frames, duration
 //   WavFactsLine(facts)            "Sound: 2 channels, 22050 Hz, 16 bits, ..."
