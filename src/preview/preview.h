@@ -8,8 +8,9 @@
 //   DecodeDds(payload, level)      DdsHeader facts + RgbaImage of a mip level (0: the top)
 //   DdsLevels(header)              each mip level's size and place in the payload
 //   DdsFactsLine(header)           "Texture: 64 x 32, DXT5, 7 mip levels"
-//   ReadWavInfo(payload)           WavFacts: channels, rate, bits, frames, duration
+//   ReadWavInfo(payload)           WavFacts: channels, rate, bits, frames, duration, encoding
 //   WavFactsLine(facts)            "Sound: 2 channels, 22050 Hz, 16 bits, ..."
+//   WavSamples(payload)            the samples, decoded in order, scaled to -1..1
 //   SummariseWaveform(payload, n)  min/max per channel for n columns
 //   DumpHex(bytes), FormatHexLine  the first 64 KiB as offset, hex, text
 //   EncodePng(image), WritePng     PNG bytes or file of a decoded image
@@ -22,4 +23,5 @@
 #include "png_write.h"
 #include "rgba_image.h"
 #include "wav_info.h"
+#include "wav_samples.h"
 #include "waveform.h"
