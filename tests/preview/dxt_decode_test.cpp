@@ -1,6 +1,10 @@
 // Our DXT decoder against libsquish on every kind of block, sizes that cut
 // blocks, textures large enough to be split across threads, and every mip
-// level; and against pixels worked out by hand, which need no library.
+// level; and against pixels worked out by hand, which need no library. Both
+// block decoders are checked: the fastest this processor runs (what
+// DecodeDds uses) and the portable one.
+#include "dxt_decode.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,8 +99,16 @@ Bytes DxtTexture(DdsEncoding encoding, std::uint32_t width, std::uint32_t height
                     data);
 }
 
+Bytes PortableDecode(DdsEncoding encoding, const Bytes& blocks, std::uint32_t width,
+                     std::uint32_t height) {
+  Bytes pixels(std::size_t{width} * height * 4);
+  preview::DecodeDxt(encoding, blocks, width, height, pixels.data(), preview::DxtPath::kPortable);
+  return pixels;
+}
+
 // Where two pictures first differ, for a message that a person can follow.
-std::string FirstDifference(const Bytes& ours, const Bytes& theirs, std::uint32_t width) {
+template <typename Pixels>
+std::string FirstDifference(const Pixels& ours, const Bytes& theirs, std::uint32_t width) {
   if (ours.size() != theirs.size()) {
     return std::to_string(ours.size()) + " bytes against " + std::to_string(theirs.size());
   }
@@ -127,8 +139,11 @@ TEST_P(SquishMatchTest, EveryPixelEqualsLibsquishs) {
   const auto decoded = DecodeDds(DxtTexture(c.encoding, c.width, c.height, 1, blocks));
   ASSERT_TRUE(decoded.status.ok()) << decoded.status.message();
   const Bytes expected = *SquishDecode(c.encoding, blocks, c.width, c.height);
-  EXPECT_EQ(decoded.image.pixels, expected)
+  EXPECT_TRUE(decoded.image.pixels == expected)
       << "first difference: " << FirstDifference(decoded.image.pixels, expected, c.width);
+  const Bytes portable = PortableDecode(c.encoding, blocks, c.width, c.height);
+  EXPECT_TRUE(portable == expected)
+      << "portable decoder, first difference: " << FirstDifference(portable, expected, c.width);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -227,6 +242,7 @@ TEST_P(HandBlockTest, DecodesToThePaletteWorkedOutByHand) {
     for (int v : pixel) expected.push_back(static_cast<std::uint8_t>(v));
   }
   EXPECT_EQ(decoded.image.pixels, expected);
+  EXPECT_EQ(PortableDecode(decoded.header.encoding, c.block, 4, 4), expected);
 }
 
 // Colour indices 0, 1, 2, 3 in every row: 0b11100100.

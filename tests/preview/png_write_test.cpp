@@ -106,12 +106,12 @@ TEST_P(PngRefusalTest, RefusesPixelsThatDoNotMatchTheSize) {
   EXPECT_TRUE(png.bytes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, PngRefusalTest,
-                         ::testing::Values(BadImageCase{"Empty", {}},
-                                           BadImageCase{"ZeroWidth", {0, 2, {}}},
-                                           BadImageCase{"TooFewPixels", {2, 2, Bytes(15)}},
-                                           BadImageCase{"TooManyPixels", {2, 2, Bytes(17)}}),
-                         kCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Images, PngRefusalTest,
+    ::testing::Values(BadImageCase{"Empty", {}}, BadImageCase{"ZeroWidth", {0, 2, {}}},
+                      BadImageCase{"TooFewPixels", {2, 2, preview::PixelBytes(15)}},
+                      BadImageCase{"TooManyPixels", {2, 2, preview::PixelBytes(17)}}),
+    kCaseName);
 
 // The encoder counts in int; a picture whose rows could overflow it is
 // refused by its size, before any pixel is looked at.
