@@ -118,7 +118,7 @@ std::string FirstDifference(const Pixels& ours, const Bytes& theirs, std::uint32
   const std::size_t pixel = i / 4;
   return "pixel (" + std::to_string(pixel % width) + ", " + std::to_string(pixel / width) +
          ") channel " + std::to_string(i % 4) + ": ours " + std::to_string(*at.first) +
-         ", libsquish's " + std::to_string(*at.second);
+         ", expected " + std::to_string(*at.second);
 }
 
 struct SquishCase {
@@ -174,6 +174,53 @@ INSTANTIATE_TEST_SUITE_P(
         SquishCase{"Dxt5Threaded", DdsEncoding::kDxt5, Mode::kDxt5Mixed, 1024, 520},
         SquishCase{"Dxt1ThreadedOddSize", DdsEncoding::kDxt1, Mode::kMixed, 1001, 999}),
     kCaseName);
+
+// Where libsquish is missing (Windows), the big decodes are still checked:
+// split in bands across threads, they must equal the same blocks decoded
+// one at a time as 4 x 4 pictures and put in place here.
+struct BandCase {
+  const char* name;
+  DdsEncoding encoding;
+  std::uint32_t width;
+  std::uint32_t height;
+};
+
+class BandDecodeTest : public ::testing::TestWithParam<BandCase> {};
+
+TEST_P(BandDecodeTest, EqualsItsBlocksDecodedOneByOne) {
+  const BandCase& c = GetParam();
+  const std::size_t size = BlockBytes(c.encoding);
+  const std::size_t across = (c.width + 3) / 4;
+  const Bytes blocks =
+      RandomBlocks(c.encoding, Mode::kMixed, BlockCount(c.width, c.height), c.width + c.height);
+  Bytes expected(std::size_t{c.width} * c.height * 4);
+  for (std::size_t b = 0; b < BlockCount(c.width, c.height); ++b) {
+    const Bytes block(blocks.begin() + static_cast<std::ptrdiff_t>(b * size),
+                      blocks.begin() + static_cast<std::ptrdiff_t>((b + 1) * size));
+    const Bytes pixels = PortableDecode(c.encoding, block, 4, 4);
+    const std::size_t x0 = b % across * 4;
+    const std::size_t y0 = b / across * 4;
+    for (std::size_t y = y0; y < std::min<std::size_t>(y0 + 4, c.height); ++y) {
+      for (std::size_t x = x0; x < std::min<std::size_t>(x0 + 4, c.width); ++x) {
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(((y - y0) * 4 + x - x0) * 4), 4,
+                    expected.begin() + static_cast<std::ptrdiff_t>((y * c.width + x) * 4));
+      }
+    }
+  }
+  const auto decoded = DecodeDds(DxtTexture(c.encoding, c.width, c.height, 1, blocks));
+  ASSERT_TRUE(decoded.status.ok()) << decoded.status.message();
+  EXPECT_TRUE(decoded.image.pixels == expected)
+      << "first difference: " << FirstDifference(decoded.image.pixels, expected, c.width);
+  const Bytes portable = PortableDecode(c.encoding, blocks, c.width, c.height);
+  EXPECT_TRUE(portable == expected)
+      << "portable decoder, first difference: " << FirstDifference(portable, expected, c.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Threaded, BandDecodeTest,
+                         ::testing::Values(BandCase{"Dxt5", DdsEncoding::kDxt5, 1024, 260},
+                                           BandCase{"Dxt1OddSize", DdsEncoding::kDxt1, 601, 449},
+                                           BandCase{"Dxt3OddSize", DdsEncoding::kDxt3, 449, 601}),
+                         kCaseName);
 
 struct LevelCase {
   const char* name;
