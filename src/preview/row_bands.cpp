@@ -1,7 +1,7 @@
 #include "row_bands.h"
 
 #include <algorithm>
-#include <system_error>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -20,13 +20,12 @@ void RunInBands(std::size_t rows, std::size_t bytes_per_row,
   const std::size_t worth = std::max<std::size_t>(1, rows * bytes_per_row / kMinBandBytes);
   const std::size_t bands = std::max<std::size_t>(1, std::min({cores, worth, rows}));
   std::vector<std::jthread> threads;
-  threads.reserve(bands - 1);
   for (std::size_t band = 0; band + 1 < bands; ++band) {
     const std::size_t first = rows * band / bands;
     const std::size_t end = rows * (band + 1) / bands;
     try {
       threads.emplace_back(work, first, end);
-    } catch (const std::system_error&) {
+    } catch (const std::exception&) {  // no thread, or no memory for one
       work(first, end);
     }
   }
