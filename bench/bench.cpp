@@ -2,6 +2,7 @@
 // bytes, in the same run on the same machine, and prints the ratios.
 //
 //   asrkit-bench [--size-mib N] [--chunks N] [--repeat N] [--folder DIR]
+//   asrkit-bench --decode-only [--repeat N]   (only the texture decode rows)
 //   asrkit-bench --make FILE [--size-mib N] [--chunks N]   (only write the archive)
 //   asrkit-bench --open-once FILE      (child process: one open, for peak memory)
 #include <fcntl.h>
@@ -27,6 +28,7 @@
 #include "archive_state.h"
 #include "archive_writer.h"
 #include "chunk_file.h"
+#include "decode_bench.h"
 #include "open_archive.h"
 #include "path_parts.h"
 #include "payload_file.h"
@@ -160,6 +162,7 @@ int main(int argc, char** argv) {
   int repeat = 3;
   std::string folder = fs::temp_directory_path() / "asrkit-bench";
   std::string make_only;
+  bool decode_only = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
@@ -169,6 +172,8 @@ int main(int argc, char** argv) {
     }
     if (arg == "--make")
       make_only = next();
+    else if (arg == "--decode-only")
+      decode_only = true;
     else if (arg == "--size-mib")
       size_mib = std::stoul(next());
     else if (arg == "--chunks")
@@ -179,10 +184,14 @@ int main(int argc, char** argv) {
       folder = next();
     else {
       std::fprintf(stderr,
-                   "usage: asrkit-bench [--size-mib N] [--chunks N] [--repeat N] [--folder DIR]\n");
+                   "usage: asrkit-bench [--size-mib N] [--chunks N] [--repeat N] [--folder DIR]\n"
+                   "       asrkit-bench --decode-only [--repeat N]\n");
       return 2;
     }
   }
+  // The median of a decode wants more runs than the archive rows' best.
+  const int decode_runs = std::max(repeat * 3, 7);
+  if (decode_only) return asrkit::bench::RunDecodeBench(decode_runs);
   if (!make_only.empty()) {
     const Bytes archive = MakeArchive(size_mib << 20, chunks);
     WriteRaw(make_only, archive.data(), archive.size());
@@ -342,5 +351,5 @@ int main(int argc, char** argv) {
   }
 
   fs::remove_all(folder);
-  return 0;
+  return asrkit::bench::RunDecodeBench(decode_runs);
 }

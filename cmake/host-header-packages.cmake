@@ -1,5 +1,5 @@
-# CLI11 and nlohmann_json are header-only, so the host's copies serve a cross
-# build too. Their package files would hand the compiler the host's whole
+# CLI11, nlohmann_json and stb are header-only, so the host's copies serve a
+# cross build too. Their package files would hand the compiler the host's whole
 # /usr/include, whose C library headers break a cross compiler; so their
 # headers and package files are linked into a tree that holds nothing else.
 set(_asrkit_stage ${CMAKE_BINARY_DIR}/host-header-packages)
@@ -18,3 +18,5 @@ foreach(_asrkit_package CLI11 nlohmann_json)
   endforeach()
   set(${_asrkit_package}_DIR ${_asrkit_dir} CACHE PATH "" FORCE)
 endforeach()
+# stb's folder holds its headers alone and has no package file.
+set(ASRKIT_STB_INCLUDE_DIR /usr/include/stb CACHE PATH "" FORCE)

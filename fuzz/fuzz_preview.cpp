@@ -1,7 +1,10 @@
-// The preview's readers of untrusted payloads: DDS header and decode, WAV
-// facts and waveform, hex view, and the info lines of a resource chunk that
-// holds the payload. Input: one byte that picks the signature put in front
-// ("DDS ", "RIFF....WAVE" or none), then the rest of the payload.
+// The preview's readers of untrusted payloads: DDS header and every mip
+// level's decode (the fastest block decoder checked against the portable
+// one), WAV facts, samples and waveform, hex view, and the info lines of a
+// resource chunk that holds the payload. Input: one byte that picks the
+// signature put in front ("DDS ", "RIFF....WAVE" or none), then the rest of
+// the payload.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -11,9 +14,11 @@
 #include "archive_state.h"
 #include "chunk_info.h"
 #include "dds_decode.h"
+#include "dxt_decode.h"
 #include "fuzz_support.h"
 #include "hex_dump.h"
 #include "wav_info.h"
+#include "wav_samples.h"
 #include "waveform.h"
 
 namespace {
@@ -63,8 +68,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else if (!dds.image.empty()) {
     __builtin_trap();  // pixels only with an ok status
   }
+  const std::vector<DdsLevel> levels = DdsLevels(dds.header);
+  for (std::uint32_t k = 0; k <= levels.size(); ++k) {
+    const DdsImage level = DecodeDds(payload, k);
+    if (k == levels.size()) {
+      if (level.status.ok()) __builtin_trap();  // one past the last level
+      break;
+    }
+    const DdsLevel& place = levels[k];
+    const bool inside = place.offset + place.size <= payload.size();
+    if (level.status.ok() != inside) __builtin_trap();
+    if (!level.status.ok()) continue;
+    if (level.image.pixels.size() != std::size_t{place.width} * place.height * 4) __builtin_trap();
+    if (dds.header.encoding == DdsEncoding::kMasks) continue;
+    std::vector<std::uint8_t> portable(level.image.pixels.size());
+    DecodeDxt(dds.header.encoding,
+              std::span(payload).subspan(static_cast<std::size_t>(place.offset),
+                                         static_cast<std::size_t>(place.size)),
+              place.width, place.height, portable.data(), DxtPath::kPortable);
+    if (!std::equal(portable.begin(), portable.end(), level.image.pixels.begin())) {
+      __builtin_trap();  // the two block decoders disagree
+    }
+  }
 
-  (void)ReadWavInfo(payload);
+  const WavInfo info = ReadWavInfo(payload);
+  WavSamples samples(payload);
+  if (samples.facts().frames != info.facts.frames) __builtin_trap();
+  std::vector<float> frames(
+      static_cast<std::size_t>(std::clamp(samples.facts().channels, 1, kMaxSoundChannels)) * 16);
+  std::int64_t read = 0;
+  while (const std::size_t got = samples.ReadFrames(frames)) read += static_cast<std::int64_t>(got);
+  if (read > samples.facts().frames) __builtin_trap();
+  if (samples.status().ok() && read != samples.facts().frames) __builtin_trap();
+
   constexpr std::uint32_t kColumns = 37;
   const Waveform waveform = SummariseWaveform(payload, kColumns);
   for (const auto& channel : waveform.channels) {

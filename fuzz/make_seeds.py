@@ -57,6 +57,22 @@ SEEDS = {
         + bytes(20) + bytes(16),
         "pcm16": b"\1" + b"fmt " + struct.pack("<IHHIIHH", 16, 1, 2, 8000, 32000, 4, 16)
         + b"data" + struct.pack("<I", 16) + bytes(range(16)),
+        # 12 x 8 DXT5, four levels (12 x 8, 6 x 4, 3 x 2, 1 x 1): 6 + 2 + 1 + 1 blocks.
+        "dxt5_levels": b"\0" + struct.pack("<7I", 124, 0x21007, 8, 12, 0, 0, 4) + bytes(44)
+        + struct.pack("<2I4s5I", 32, 4, b"DXT5", 0, 0, 0, 0, 0) + bytes(20)
+        + bytes((i * 37) & 255 for i in range(10 * 16)),
+        "dxt3": b"\0" + struct.pack("<7I", 124, 0x1007, 5, 7, 0, 0, 1) + bytes(44)
+        + struct.pack("<2I4s5I", 32, 4, b"DXT3", 0, 0, 0, 0, 0) + bytes(20)
+        + bytes((i * 91) & 255 for i in range(4 * 16)),
+        "ima_adpcm": b"\1" + b"fmt " + struct.pack("<IHHIIHHHH", 20, 0x11, 2, 8000, 8000, 16, 4, 2, 9)
+        + b"data" + struct.pack("<I", 40) + bytes((i * 53) & 255 for i in range(40)),
+        "ms_adpcm": b"\1" + b"fmt " + struct.pack("<IHHIIHHHHH", 50, 2, 1, 8000, 4000, 12, 4, 32, 12, 7)
+        + struct.pack("<14h", 256, 0, 512, -256, 0, 0, 192, 64, 240, 0, 460, -208, 392, -232)
+        + b"data" + struct.pack("<I", 30) + bytes([0]) + struct.pack("<hhh", 16, 200, 100)
+        + bytes((i * 29) & 255 for i in range(23)),
+        "float_extensible": b"\1" + b"fmt " + struct.pack("<IHHIIHHHHI", 40, 0xFFFE, 1, 8000, 32000, 4, 32, 22, 32, 4)
+        + struct.pack("<H", 3) + bytes([0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71])
+        + b"data" + struct.pack("<I", 16) + struct.pack("<4f", 0.5, -0.25, 1e30, -2.0),
     },
 }
 

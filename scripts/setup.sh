@@ -5,7 +5,9 @@ ASRKIT_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libcli11-dev nlohmann-json3-dev
   qt6-base-dev libgl-dev
-  libsquish-dev libsndfile1-dev libpng-dev
+  libstb-dev
+  # the oracles the preview's tests compare our decoders with
+  libsquish-dev libsndfile1-dev
   fonts-wine fonts-dejavu-core
   xvfb xauth
 )

@@ -175,9 +175,7 @@ void ApplyPixelFormat(DdsHeader& header, const Reader& in) {
   if (bits == 8 || bits == 16 || bits == 24 || bits == 32) header.encoding = DdsEncoding::kMasks;
 }
 
-std::uint64_t TopLevelSize(const DdsHeader& header) {
-  const std::uint64_t width = header.width;
-  const std::uint64_t height = header.height;
+std::uint64_t LevelSize(const DdsHeader& header, std::uint64_t width, std::uint64_t height) {
   const std::uint64_t blocks = ((width + 3) / 4) * ((height + 3) / 4);
   switch (header.encoding) {
     case DdsEncoding::kDxt1:
@@ -233,7 +231,7 @@ DdsHeader ReadDdsHeader(std::span<const std::uint8_t> payload) {
                               std::to_string(kDdsMaxDimension));
     return header;
   }
-  const std::uint64_t needed = TopLevelSize(header);
+  const std::uint64_t needed = LevelSize(header, header.width, header.height);
   const std::size_t available = payload.size() - header.data_offset;
   if (needed > available) {
     header.status = Malformed("texture data cut short: the top level needs " +
@@ -243,6 +241,25 @@ DdsHeader ReadDdsHeader(std::span<const std::uint8_t> payload) {
   }
   header.top_level_size = static_cast<std::size_t>(needed);
   return header;
+}
+
+std::vector<DdsLevel> DdsLevels(const DdsHeader& header) {
+  std::vector<DdsLevel> levels;
+  if (!header.status.ok() || header.encoding == DdsEncoding::kOther) return levels;
+  const auto chain =
+      static_cast<std::uint32_t>(std::bit_width(std::max(header.width, header.height)));
+  const std::uint32_t count = std::min(header.mip_count, chain);
+  std::uint64_t offset = header.data_offset;
+  std::uint32_t width = header.width;
+  std::uint32_t height = header.height;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint64_t size = LevelSize(header, width, height);
+    levels.push_back({width, height, offset, size});
+    offset += size;
+    width = std::max(width / 2, 1u);
+    height = std::max(height / 2, 1u);
+  }
+  return levels;
 }
 
 std::string DdsFactsLine(const DdsHeader& header) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "result.h"
 
@@ -42,6 +43,20 @@ struct DdsHeader {
 };
 
 DdsHeader ReadDdsHeader(std::span<const std::uint8_t> payload);
+
+// Where one mip level's bytes lie; 64-bit so that no stated size can wrap.
+struct DdsLevel {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::uint64_t offset = 0;  // from the start of the payload
+  std::uint64_t size = 0;
+};
+
+// The mip levels the header states, top level first: no more than halving
+// down to 1 x 1 allows, whatever the count says. Whether each lies within the
+// payload is the caller's check. Empty when the header is not ok or its
+// format's layout is unknown (kOther).
+std::vector<DdsLevel> DdsLevels(const DdsHeader& header);
 
 // "Texture: 64 x 32, DXT5, 7 mip levels", with "?" for what could not be read.
 std::string DdsFactsLine(const DdsHeader& header);

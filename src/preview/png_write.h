@@ -1,4 +1,5 @@
-// A decoded picture as PNG bytes (libpng), for `asrkit export-payload --png`.
+// A decoded picture as PNG bytes, for `asrkit export-payload --png`. The
+// encoder is compiled in, so every platform writes the same bytes.
 #pragma once
 
 #include <cstdint>

@@ -5,10 +5,12 @@
 //
 //   DescribeChunk(state, i)        the info lines for chunk i (0-based)
 //   ResourcePayload(state, i)      the payload bytes of a resource chunk
-//   DecodeDds(payload)             DdsHeader facts + RgbaImage of the top level
+//   DecodeDds(payload, level)      DdsHeader facts + RgbaImage of a mip level (0: the top)
+//   DdsLevels(header)              each mip level's size and place in the payload
 //   DdsFactsLine(header)           "Texture: 64 x 32, DXT5, 7 mip levels"
-//   ReadWavInfo(payload)           WavFacts: channels, rate, bits, frames, duration
+//   ReadWavInfo(payload)           WavFacts: channels, rate, bits, frames, duration, encoding
 //   WavFactsLine(facts)            "Sound: 2 channels, 22050 Hz, 16 bits, ..."
+//   WavSamples(payload)            the samples, decoded in order, scaled to -1..1
 //   SummariseWaveform(payload, n)  min/max per channel for n columns
 //   DumpHex(bytes), FormatHexLine  the first 64 KiB as offset, hex, text
 //   EncodePng(image), WritePng     PNG bytes or file of a decoded image
@@ -21,4 +23,5 @@
 #include "png_write.h"
 #include "rgba_image.h"
 #include "wav_info.h"
+#include "wav_samples.h"
 #include "waveform.h"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "sound_file.h"
+#include "wav_samples.h"
 
 namespace asrkit::preview {
 
@@ -17,14 +17,13 @@ constexpr std::size_t kBlockSamples = 1 << 16;
 
 Waveform SummariseWaveform(std::span<const std::uint8_t> payload, std::uint32_t columns) {
   Waveform result;
-  const SoundFile sound(payload);
-  if (!sound.is_open()) {
-    result.status = {ErrorKind::kMalformed, "cannot read the sound: " + sound.error()};
+  WavSamples sound(payload);
+  if (!sound.status().ok()) {
+    result.status = sound.status();
     return result;
   }
-  const SF_INFO& info = sound.info();
-  const auto channels = static_cast<std::size_t>(std::max(info.channels, 1));
-  const std::int64_t frames = info.frames;
+  const auto channels = static_cast<std::size_t>(sound.facts().channels);
+  const std::int64_t frames = sound.facts().frames;
   columns = std::clamp<std::uint32_t>(columns, 1, kMaxColumns);
   if (frames <= 0) {
     result.channels.assign(channels, std::vector<WaveColumn>(columns));
@@ -48,12 +47,11 @@ Waveform SummariseWaveform(std::span<const std::uint8_t> payload, std::uint32_t 
   std::int64_t frame = 0;
   std::uint32_t column = 0;
   while (frame < frames) {
-    const sf_count_t got =
-        sf_readf_float(sound.handle(), block.data(), static_cast<sf_count_t>(block_frames));
-    if (got <= 0) break;
-    for (sf_count_t f = 0; f < got && frame < frames; ++f, ++frame) {
+    const std::size_t got = sound.ReadFrames(block);
+    if (got == 0) break;
+    for (std::size_t f = 0; f < got && frame < frames; ++f, ++frame) {
       while (end(column) <= frame) ++column;
-      const float* samples = block.data() + static_cast<std::size_t>(f) * channels;
+      const float* samples = block.data() + f * channels;
       for (std::uint32_t c = column; c < columns && start(c) <= frame; ++c) {
         for (std::size_t ch = 0; ch < channels; ++ch) {
           WaveColumn& cell = result.channels[ch][c];
@@ -70,7 +68,8 @@ Waveform SummariseWaveform(std::span<const std::uint8_t> payload, std::uint32_t 
   }
   if (frame < frames) {
     result.status = {ErrorKind::kMalformed, "the samples end after " + std::to_string(frame) +
-                                                " of " + std::to_string(frames) + " frames"};
+                                                " of " + std::to_string(frames) +
+                                                " frames: " + sound.status().message()};
   }
   return result;
 }

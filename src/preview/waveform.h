@@ -17,7 +17,9 @@ struct WaveColumn {
 
 struct Waveform {
   std::vector<std::vector<WaveColumn>> channels;  // [channel][column]
-  Status status;  // kMalformed when unreadable or when the samples end early
+  // kMalformed when unreadable or when the samples end early, kUnsupported
+  // for a codec we have no decoder for.
+  Status status;
 };
 
 // `columns` columns per channel (at most 65536), each covering at least one

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <string>
 
 #include "archive_builder.h"
@@ -159,6 +160,29 @@ INSTANTIATE_TEST_SUITE_P(
                  "DX10 B8G8R8X8_UNORM",
                  {3, 2, 1, 255, 7, 6, 5, 255}}),
     kCaseName);
+
+// Big enough to be decoded in bands on several threads: every pixel lands
+// where it belongs, its blue, green, red and alpha bytes turned to RGBA.
+TEST(MaskBandTest, ALargeTextureDecodesInBandsAsPixelByPixel) {
+  constexpr std::uint32_t kWidth = 601, kHeight = 449;
+  Bytes data(std::size_t{kWidth} * kHeight * 4);
+  std::mt19937 random(3);
+  for (auto& byte : data) byte = static_cast<std::uint8_t>(random());
+  const auto decoded = DecodeDds(DdsPayload({.width = kWidth,
+                                             .height = kHeight,
+                                             .pixel_flags = kDdpfRgb | kDdpfAlphaPixels,
+                                             .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000}},
+                                            data));
+  ASSERT_TRUE(decoded.status.ok()) << decoded.status.message();
+  Bytes expected(data.size());
+  for (std::size_t i = 0; i < data.size(); i += 4) {
+    expected[i] = data[i + 2];
+    expected[i + 1] = data[i + 1];
+    expected[i + 2] = data[i];
+    expected[i + 3] = data[i + 3];
+  }
+  EXPECT_TRUE(decoded.image.pixels == expected);
+}
 
 // ImageMagick writes no DXT3; one hand-made block shows its explicit alpha:
 // pixel i has alpha i * 17 over a solid red.

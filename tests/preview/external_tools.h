@@ -1,5 +1,6 @@
 // Runs the tools whose files we check ourselves against: ImageMagick's
-// convert, sox and soxi. Tests skip when a tool is missing.
+// convert, sox and soxi. Tests skip when a tool is missing, and under
+// Windows, where the tests run in Wine without them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,12 +14,18 @@
 
 namespace asrkit::testing {
 
+#ifdef _WIN32
+inline constexpr const char* kNoTool = " runs in the Linux tests only";
+inline bool HaveTool(const std::string&) { return false; }
+#else
+inline constexpr const char* kNoTool = " is not installed";
 inline bool HaveTool(const std::string& name) {
   return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
+#endif
 
 #define ASRKIT_REQUIRE_TOOL(name) \
-  if (!::asrkit::testing::HaveTool(name)) GTEST_SKIP() << name << " is not installed"
+  if (!::asrkit::testing::HaveTool(name)) GTEST_SKIP() << name << ::asrkit::testing::kNoTool
 
 // Runs `command` through the shell; true when it exits 0.
 inline bool RunTool(const std::string& command) {

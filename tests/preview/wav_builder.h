@@ -1,10 +1,11 @@
-// RIFF WAVE payloads made byte by byte: PCM with chosen samples, and files
-// whose chunks lie about their sizes.
+// RIFF WAVE payloads made byte by byte: PCM with chosen samples, any format
+// chunk with any data, and files whose chunks lie about their sizes.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "archive_builder.h"
@@ -56,6 +57,57 @@ inline Bytes Wav(const WavLayout& layout, const std::vector<std::int16_t>& sampl
   for (int i = 0; i < 4; ++i)
     out[4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(riff_size >> (8 * i));
   return out;
+}
+
+// The body of a "fmt " chunk: the sixteen bytes every format has, then, when
+// there are `extra` bytes, their size and the bytes.
+struct WavFormat {
+  std::uint16_t tag = 1;
+  std::uint16_t channels = 1;
+  std::uint32_t rate = 8000;
+  std::uint32_t byte_rate = 16000;
+  std::uint16_t block_align = 2;
+  std::uint16_t bits = 16;
+  Bytes extra;
+};
+
+inline Bytes FormatBody(const WavFormat& format) {
+  Bytes out;
+  AppendLE16(out, format.tag);
+  AppendLE16(out, format.channels);
+  AppendLE32(out, static_cast<std::int32_t>(format.rate));
+  AppendLE32(out, static_cast<std::int32_t>(format.byte_rate));
+  AppendLE16(out, format.block_align);
+  AppendLE16(out, format.bits);
+  if (!format.extra.empty()) {
+    AppendLE16(out, static_cast<std::uint16_t>(format.extra.size()));
+    out.insert(out.end(), format.extra.begin(), format.extra.end());
+  }
+  return out;
+}
+
+// "RIFF", its size, "WAVE", then each chunk with its size and, after an odd
+// size, a pad byte.
+inline Bytes RiffWave(const std::vector<std::pair<std::string_view, Bytes>>& chunks) {
+  Bytes out;
+  AppendTag(out, "RIFF");
+  AppendLE32(out, 0);  // set below
+  AppendTag(out, "WAVE");
+  for (const auto& [tag, body] : chunks) {
+    AppendTag(out, tag);
+    AppendLE32(out, static_cast<std::int32_t>(body.size()));
+    out.insert(out.end(), body.begin(), body.end());
+    if (body.size() % 2 != 0) out.push_back(0);
+  }
+  const auto riff_size = static_cast<std::int32_t>(out.size() - 8);
+  for (int i = 0; i < 4; ++i)
+    out[4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(riff_size >> (8 * i));
+  return out;
+}
+
+// A sound of one format chunk and one data chunk.
+inline Bytes WavOf(const WavFormat& format, const Bytes& data) {
+  return RiffWave({{"fmt ", FormatBody(format)}, {"data", data}});
 }
 
 }  // namespace asrkit::testing
