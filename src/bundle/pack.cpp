@@ -1,0 +1,164 @@
+#include "pack.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "archive_format.h"
+#include "archive_state.h"
+#include "archive_writer.h"
+#include "chunk_file.h"
+#include "content_hash.h"
+#include "file_io.h"
+#include "folder_io.h"
+#include "manifest.h"
+#include "payload_file.h"
+#include "resource_chunk.h"
+#include "safe_names.h"
+
+namespace asrkit {
+
+namespace {
+
+constexpr std::int64_t kMostArchiveBytes = std::numeric_limits<std::int32_t>::max();
+
+// The save's positions follow the reading's on one bar.
+class SecondHalf : public ProgressSink {
+ public:
+  SecondHalf(ProgressSink& whole, std::int32_t offset) : whole_(whole), offset_(offset) {}
+  void SetPosition(std::int32_t position) override { whole_.SetPosition(offset_ + position); }
+
+ private:
+  ProgressSink& whole_;
+  std::int32_t offset_;
+};
+
+Status ReadManifestFile(FolderTree& tree, Manifest& manifest) {
+  std::string path;
+  std::int64_t size = 0;
+  if (Status status = tree.FindFile(kManifestFileName, path, size); !status.ok()) return status;
+  InputFile file;
+  if (Status status = file.Open(path); !status.ok()) return status;
+  size = file.Size();
+  if (size < 0 || size > kMostArchiveBytes) {
+    return {ErrorKind::kTooLarge, "Cannot read a manifest of that size: " + path};
+  }
+  std::string text(static_cast<std::size_t>(size), '\0');
+  if (file.Read({reinterpret_cast<std::uint8_t*>(text.data()), text.size()}) != size) {
+    return {ErrorKind::kShortRead, "Cannot read " + path + " in full"};
+  }
+  return ReadManifest(text, path, manifest);
+}
+
+bool SameContent(const ManifestEntry& entry, std::span<const std::uint8_t> bytes) {
+  return static_cast<std::int64_t>(bytes.size()) == entry.size && ContentHash(bytes) == entry.hash;
+}
+
+// Chunk i from a whole-chunk file, as import-chunk reads it.
+Status ReadWholeChunk(ArchiveState& state, std::int32_t i, const ManifestEntry& entry,
+                      const std::string& path, bool& changed) {
+  if (Status status = ReadChunkFile(state, i, path); !status.ok()) return status;
+  const auto bytes = ChunkBytes(state, i);
+  changed = !SameContent(entry, bytes);
+  if (!changed && !std::equal(entry.tag.begin(), entry.tag.end(), bytes.begin())) {
+    return {ErrorKind::kMalformed,
+            "The manifest's tag for chunk " + std::to_string(i + 1) + " does not match " + path};
+  }
+  return Status::Ok();
+}
+
+// Chunk i from its header and a payload file: the original bytes when the
+// file is as unpacked, else the header with the file loaded as
+// import-payload loads it.
+Status ReadPayloadChunk(ArchiveState& state, std::int32_t i, const ManifestEntry& entry,
+                        const std::string& path, bool& changed) {
+  const auto k = static_cast<std::int32_t>(entry.header.size());
+  changed = true;
+  {
+    InputFile file;
+    if (Status status = file.Open(path); !status.ok()) return status;
+    const std::int64_t n = file.Size();
+    if (n < 0) return {ErrorKind::kCannotOpen, "Cannot find the size of " + path};
+    if (n == entry.size) {
+      ByteBuffer block = ByteBuffer::Uninitialised(static_cast<std::int32_t>(k + n));
+      std::copy(entry.header.begin(), entry.header.end(), block.data());
+      const auto payload = block.bytes().subspan(static_cast<std::size_t>(k));
+      if (file.Read(payload) != n) {
+        return {ErrorKind::kShortRead, "Cannot read " + path + " in full"};
+      }
+      if (SameContent(entry, payload)) {
+        ReplaceBlock(state, i, std::move(block));
+        changed = false;
+        return Status::Ok();
+      }
+    }
+  }
+  // The header as a resource chunk with an empty payload: what import-payload
+  // keeps of it is then exactly the header.
+  ByteBuffer kept = ByteBuffer::CopyOf(entry.header);
+  WriteLE32(kept.data() + 4, k);
+  WriteLE32(kept.data() + kPayloadSizeOffset, 0);
+  ReplaceBlock(state, i, std::move(kept));
+  return ImportPayload(state, i, path);
+}
+
+}  // namespace
+
+PackResult Pack(const std::string& folder, const std::string& archive, ProgressSink& progress) {
+  PackResult result;
+  FolderTree tree;
+  if (result.status = tree.Open(folder); !result.status.ok()) return result;
+  Manifest manifest;
+  if (result.status = ReadManifestFile(tree, manifest); !result.status.ok()) return result;
+  const auto count = static_cast<std::int32_t>(manifest.chunks.size());
+
+  // Every file is found, and the size of the result known, before the
+  // first byte is read.
+  std::vector<std::string> paths(manifest.chunks.size());
+  std::int64_t total = kHeaderSize + kTerminatorSize;
+  for (std::size_t i = 0; i < manifest.chunks.size(); ++i) {
+    const ManifestEntry& entry = manifest.chunks[i];
+    std::int64_t size = 0;
+    if (result.status = tree.FindFile(entry.file, paths[i], size); !result.status.ok()) {
+      return result;
+    }
+    total += static_cast<std::int64_t>(entry.header.size()) + size;
+    if (total > kMostArchiveBytes) {
+      result.status = {ErrorKind::kTooLarge,
+                       "Not packed: with " + paths[i] + " the archive would be 2 GiB or more"};
+      return result;
+    }
+  }
+
+  ArchiveState state;
+  state.ChunkCount = count;
+  state.ChunkSizes.assign(static_cast<std::size_t>(count) + 1, 0);
+  state.ChunkTags.assign(static_cast<std::size_t>(count) + 1, 0);
+  state.ChunkBlocks.resize(static_cast<std::size_t>(count) + 1);
+  state.TableBuilt = true;
+  progress.SetMax(2 * count);
+  total = kHeaderSize + kTerminatorSize;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const ManifestEntry& entry = manifest.chunks[static_cast<std::size_t>(i)];
+    const std::string& path = paths[static_cast<std::size_t>(i)];
+    bool changed = false;
+    result.status = entry.kind == ManifestEntry::Kind::kPayload
+                        ? ReadPayloadChunk(state, i, entry, path, changed)
+                        : ReadWholeChunk(state, i, entry, path, changed);
+    if (!result.status.ok()) return result;
+    if (changed) result.changed.push_back(entry.file);
+    // Padding, or a file that grew since it was found, can still tip it over.
+    total += state.ChunkSizes[static_cast<std::size_t>(i)];
+    if (total > kMostArchiveBytes) {
+      result.status = {ErrorKind::kTooLarge,
+                       "Not packed: with " + path + " the archive would be 2 GiB or more"};
+      return result;
+    }
+    progress.SetPosition(i);
+  }
+  SecondHalf saving(progress, count);
+  result.status = SaveArchive(state, archive, saving);
+  if (result.status.ok()) result.chunks = count;
+  return result;
+}
+
+}  // namespace asrkit
