@@ -18,7 +18,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,10 +29,14 @@
 #include "archive_state.h"
 #include "archive_writer.h"
 #include "chunk_file.h"
+#include "manifest.h"
 #include "open_archive.h"
+#include "pack.h"
 #include "path_parts.h"
 #include "payload_file.h"
 #include "resource_chunk.h"
+#include "safe_names.h"
+#include "unpack.h"
 
 extern char** environ;
 
@@ -286,6 +292,76 @@ int main(int argc, char** argv) {
       },
       repeat, [&] { fs::remove_all(raw_folder); });
   Row("export every payload", payloads, "the same files: open/write/close", raw_payloads, 1.2);
+
+  // Unpack against writing the same files raw, and pack against reading them
+  // back and writing the archive once with the sync Save As makes.
+  const std::string unpacked = folder + "/unpacked";
+  const double unpack = Seconds(
+      [&] {
+        if (!asrkit::Unpack(state, unpacked, false).status.ok()) std::exit(1);
+      },
+      repeat, [&] { fs::remove_all(unpacked); });
+  asrkit::Manifest manifest;
+  {
+    std::ifstream in(unpacked + "/" + std::string(asrkit::kManifestFileName), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!asrkit::ReadManifest(text, "manifest", manifest).ok()) return 1;
+  }
+  const auto content = [&](std::size_t i) {
+    return asrkit::ChunkBytes(state, static_cast<std::int32_t>(i))
+        .subspan(manifest.chunks[i].header.size());
+  };
+  const double raw_unpack = Seconds(
+      [&] {
+        std::string made;
+        for (std::size_t i = 0; i < manifest.chunks.size(); ++i) {
+          const std::string path = raw_folder + manifest.chunks[i].file;
+          const std::string parent = path.substr(0, path.rfind('/'));
+          if (parent != made) {
+            fs::create_directories(parent);
+            made = parent;
+          }
+          WriteRaw(path, content(i).data(), content(i).size());
+        }
+      },
+      repeat, [&] { fs::remove_all(raw_folder); });
+  Row("unpack (files + manifest)", unpack, "the same files: mkdir + open/write/close", raw_unpack,
+      1.2);
+
+  const std::string packed = folder + "/packed.asr";
+  const double pack = Seconds(
+      [&] {
+        if (!asrkit::Pack(unpacked, packed).status.ok()) std::exit(1);
+      },
+      repeat,
+      [&] {
+        fs::remove(packed);
+        fs::remove(asrkit::BackupName(packed));
+      });
+  const double raw_pack = Seconds(
+      [&] {
+        Bytes image(big_size);
+        std::memcpy(image.data(), "Asura   ", 8);
+        std::size_t at = 8;
+        for (std::size_t i = 0; i < manifest.chunks.size(); ++i) {
+          const auto& header = manifest.chunks[i].header;
+          std::memcpy(image.data() + at, header.data(), header.size());
+          at += header.size();
+          const std::string path = unpacked + "/" + manifest.chunks[i].file;
+          const int fd = ::open(path.c_str(), O_RDONLY);
+          const auto size = static_cast<std::size_t>(manifest.chunks[i].size);
+          if (fd < 0 || ::read(fd, image.data() + at, size) != static_cast<ssize_t>(size)) {
+            std::exit(1);
+          }
+          ::close(fd);
+          at += size;
+        }
+        WriteRaw(raw, image.data(), image.size(), /*sync=*/true);
+      },
+      repeat, [&] { fs::remove(raw); });
+  Row("pack (incl. Save As's fsync)", pack, "read the files + one write + fsync", raw_pack, 1.3);
+  fs::remove_all(unpacked);
+  fs::remove_all(raw_folder);
 
   const double peak_goal = 2.05 * static_cast<double>(big_size) / 1024 + 32 * 1024;
   std::printf(
