@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,6 +49,13 @@ class FolderTree {
   // Checks that `relative` is a regular file reached through folders only,
   // none of them a link, and gives its path for opening and its size.
   Status FindFile(std::string_view relative, std::string& path, std::int64_t& size);
+
+  // Reads `relative`, checked as FindFile checks it, whole into the bytes
+  // `place` gives for its size; when `place` gives nothing, the file is not
+  // read. Saves the path walk and the second look of FindFile + opening by
+  // path, which counts when a tree holds tens of thousands of files.
+  using Placement = std::function<std::optional<std::span<std::uint8_t>>(std::int64_t size)>;
+  Status ReadFile(std::string_view relative, const Placement& place);
 
   // The path of `relative` as messages show it: root, separator, relative,
   // with the platform's separators.

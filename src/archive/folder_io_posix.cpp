@@ -308,6 +308,39 @@ Status FolderTree::FindFile(std::string_view relative, std::string& path, std::i
   return Status::Ok();
 }
 
+Status FolderTree::ReadFile(std::string_view relative, const Placement& place) {
+  const auto [folder, name_view] = SplitLast(relative);
+  Status status;
+  const int dir = impl_->Folder(folder, /*create=*/false, /*replace=*/false, status);
+  if (dir < 0) return status;
+  const std::string name(name_view);
+  const auto fail = [&](const std::string& why) {
+    return Status{ErrorKind::kCannotOpen, "Cannot open (" + why + "): " + PathOf(relative)};
+  };
+  // Non-blocking, so that a FIFO is refused below instead of waiting for a writer.
+  UniqueFd file(::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0) {
+    return fail(errno == ELOOP ? "a link, which is not followed" : Reason(errno));
+  }
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) return fail(Reason(errno));
+  if (!S_ISREG(info.st_mode)) return fail("not a regular file");
+  const std::optional<std::span<std::uint8_t>> target = place(info.st_size);
+  if (!target) return Status::Ok();
+  std::size_t got = 0;
+  while (got < target->size()) {
+    const ssize_t n = ::read(file.get(), target->data() + got, target->size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      return {ErrorKind::kShortRead, "Read " + std::to_string(got) + " of " +
+                                         std::to_string(target->size()) +
+                                         " bytes: " + PathOf(relative)};
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  return Status::Ok();
+}
+
 std::string FolderTree::PathOf(std::string_view relative) const { return impl_->PathOf(relative); }
 
 }  // namespace asrkit

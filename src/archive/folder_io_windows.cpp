@@ -316,6 +316,41 @@ Status FolderTree::FindFile(std::string_view relative, std::string& path, std::i
   return Status::Ok();
 }
 
+Status FolderTree::ReadFile(std::string_view relative, const Placement& place) {
+  std::string path;
+  std::int64_t size = 0;
+  if (Status status = FindFile(relative, path, size); !status.ok()) return status;
+  const std::wstring target_path = impl_->LongPathOf(relative);
+  const HANDLE file = ::CreateFileW(target_path.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return {ErrorKind::kCannotOpen,
+            "Cannot open (" + Reason(::GetLastError()) + "): " + PathOf(relative)};
+  }
+  LARGE_INTEGER length{};
+  Status status;
+  if (::GetFileType(file) != FILE_TYPE_DISK || !::GetFileSizeEx(file, &length)) {
+    status = {ErrorKind::kCannotOpen, "Cannot open (not a regular file): " + PathOf(relative)};
+  } else if (const auto target = place(length.QuadPart)) {
+    std::size_t got = 0;
+    constexpr std::size_t kMostPerCall = std::size_t{1} << 30;
+    while (got < target->size()) {
+      DWORD n = 0;
+      const auto want = static_cast<DWORD>(std::min(target->size() - got, kMostPerCall));
+      if (!::ReadFile(file, target->data() + got, want, &n, nullptr) || n == 0) {
+        status = {ErrorKind::kShortRead, "Read " + std::to_string(got) + " of " +
+                                             std::to_string(target->size()) +
+                                             " bytes: " + PathOf(relative)};
+        break;
+      }
+      got += n;
+    }
+  }
+  ::CloseHandle(file);
+  return status;
+}
+
 std::string FolderTree::PathOf(std::string_view relative) const { return impl_->PathOf(relative); }
 
 }  // namespace asrkit

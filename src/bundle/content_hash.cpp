@@ -13,17 +13,23 @@ constexpr std::uint64_t kPrime3 = 0x165667B19E3779F9ULL;
 constexpr std::uint64_t kPrime4 = 0x85EBCA77C2B2AE63ULL;
 constexpr std::uint64_t kPrime5 = 0x27D4EB2F165667C5ULL;
 
-// Little-endian loads whatever the machine's order.
-std::uint64_t Read64(const std::uint8_t* at) {
-  std::uint64_t value = 0;
-  for (int i = 7; i >= 0; --i) value = (value << 8) | at[i];
+// Little-endian loads whatever the machine's order; one instruction each on
+// the usual machines, where a byte-by-byte loop would halve the speed.
+template <typename T>
+T ReadLittle(const std::uint8_t* at) {
+  T value;
+  std::memcpy(&value, at, sizeof value);
+  if constexpr (std::endian::native == std::endian::big) {
+    T swapped = 0;
+    for (std::size_t i = 0; i < sizeof value; ++i)
+      swapped = (swapped << 8) | ((value >> (8 * i)) & 0xFF);
+    value = swapped;
+  }
   return value;
 }
 
-std::uint32_t Read32(const std::uint8_t* at) {
-  return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
-         static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
-}
+std::uint64_t Read64(const std::uint8_t* at) { return ReadLittle<std::uint64_t>(at); }
+std::uint32_t Read32(const std::uint8_t* at) { return ReadLittle<std::uint32_t>(at); }
 
 std::uint64_t Round(std::uint64_t acc, std::uint64_t lane) {
   acc += lane * kPrime2;

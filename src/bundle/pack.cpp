@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "archive_format.h"
 #include "archive_state.h"
@@ -53,44 +54,51 @@ bool SameContent(const ManifestEntry& entry, std::span<const std::uint8_t> bytes
   return static_cast<std::int64_t>(bytes.size()) == entry.size && ContentHash(bytes) == entry.hash;
 }
 
-// Chunk i from a whole-chunk file, as import-chunk reads it.
-Status ReadWholeChunk(ArchiveState& state, std::int32_t i, const ManifestEntry& entry,
-                      const std::string& path, bool& changed) {
-  if (Status status = ReadChunkFile(state, i, path); !status.ok()) return status;
-  const auto bytes = ChunkBytes(state, i);
-  changed = !SameContent(entry, bytes);
-  if (!changed && !std::equal(entry.tag.begin(), entry.tag.end(), bytes.begin())) {
+// Chunk i from a whole-chunk file: the bytes as read when they are as
+// unpacked, else the file read again as import-chunk reads it.
+Status ReadWholeChunk(FolderTree& tree, ArchiveState& state, std::int32_t i,
+                      const ManifestEntry& entry, const std::string& path, bool& changed) {
+  ByteBuffer block;
+  bool read = false;
+  Status status =
+      tree.ReadFile(entry.file, [&](std::int64_t n) -> std::optional<std::span<std::uint8_t>> {
+        if (n != entry.size) return std::nullopt;
+        block = ByteBuffer::Uninitialised(static_cast<std::int32_t>(n));
+        read = true;
+        return block.bytes();
+      });
+  if (!status.ok()) return status;
+  changed = !read || !SameContent(entry, block.bytes());
+  if (changed) return ReadChunkFile(state, i, path);
+  if (!std::equal(entry.tag.begin(), entry.tag.end(), block.data())) {
     return {ErrorKind::kMalformed,
             "The manifest's tag for chunk " + std::to_string(i + 1) + " does not match " + path};
   }
+  ReplaceBlock(state, i, std::move(block));
   return Status::Ok();
 }
 
 // Chunk i from its header and a payload file: the original bytes when the
 // file is as unpacked, else the header with the file loaded as
 // import-payload loads it.
-Status ReadPayloadChunk(ArchiveState& state, std::int32_t i, const ManifestEntry& entry,
-                        const std::string& path, bool& changed) {
+Status ReadPayloadChunk(FolderTree& tree, ArchiveState& state, std::int32_t i,
+                        const ManifestEntry& entry, const std::string& path, bool& changed) {
   const auto k = static_cast<std::int32_t>(entry.header.size());
-  changed = true;
-  {
-    InputFile file;
-    if (Status status = file.Open(path); !status.ok()) return status;
-    const std::int64_t n = file.Size();
-    if (n < 0) return {ErrorKind::kCannotOpen, "Cannot find the size of " + path};
-    if (n == entry.size) {
-      ByteBuffer block = ByteBuffer::Uninitialised(static_cast<std::int32_t>(k + n));
-      std::copy(entry.header.begin(), entry.header.end(), block.data());
-      const auto payload = block.bytes().subspan(static_cast<std::size_t>(k));
-      if (file.Read(payload) != n) {
-        return {ErrorKind::kShortRead, "Cannot read " + path + " in full"};
-      }
-      if (SameContent(entry, payload)) {
-        ReplaceBlock(state, i, std::move(block));
-        changed = false;
-        return Status::Ok();
-      }
-    }
+  ByteBuffer block;
+  bool read = false;
+  Status status =
+      tree.ReadFile(entry.file, [&](std::int64_t n) -> std::optional<std::span<std::uint8_t>> {
+        if (n != entry.size) return std::nullopt;
+        block = ByteBuffer::Uninitialised(static_cast<std::int32_t>(k + n));
+        std::copy(entry.header.begin(), entry.header.end(), block.data());
+        read = true;
+        return block.bytes().subspan(static_cast<std::size_t>(k));
+      });
+  if (!status.ok()) return status;
+  changed = !read || !SameContent(entry, block.bytes().subspan(static_cast<std::size_t>(k)));
+  if (!changed) {
+    ReplaceBlock(state, i, std::move(block));
+    return Status::Ok();
   }
   // The header as a resource chunk with an empty payload: what import-payload
   // keeps of it is then exactly the header.
@@ -142,8 +150,8 @@ PackResult Pack(const std::string& folder, const std::string& archive, ProgressS
     const std::string& path = paths[static_cast<std::size_t>(i)];
     bool changed = false;
     result.status = entry.kind == ManifestEntry::Kind::kPayload
-                        ? ReadPayloadChunk(state, i, entry, path, changed)
-                        : ReadWholeChunk(state, i, entry, path, changed);
+                        ? ReadPayloadChunk(tree, state, i, entry, path, changed)
+                        : ReadWholeChunk(tree, state, i, entry, path, changed);
     if (!result.status.ok()) return result;
     if (changed) result.changed.push_back(entry.file);
     // Padding, or a file that grew since it was found, can still tip it over.
