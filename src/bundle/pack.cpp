@@ -57,13 +57,12 @@ bool SameContent(const ManifestEntry& entry, std::span<const std::uint8_t> bytes
 // Chunk i from a whole-chunk file: the bytes as read when they are as
 // unpacked, else the file read again as import-chunk reads it.
 Status ReadWholeChunk(FolderTree& tree, ArchiveState& state, std::int32_t i,
-                      const ManifestEntry& entry, const std::string& path, bool& changed) {
-  ByteBuffer block;
+                      const ManifestEntry& entry, const std::string& path, ByteBuffer block,
+                      bool& changed) {
   bool read = false;
   Status status =
       tree.ReadFile(entry.file, [&](std::int64_t n) -> std::optional<std::span<std::uint8_t>> {
-        if (n != entry.size) return std::nullopt;
-        block = ByteBuffer::Uninitialised(static_cast<std::int32_t>(n));
+        if (n != entry.size || block.size() != n) return std::nullopt;
         read = true;
         return block.bytes();
       });
@@ -82,14 +81,13 @@ Status ReadWholeChunk(FolderTree& tree, ArchiveState& state, std::int32_t i,
 // file is as unpacked, else the header with the file loaded as
 // import-payload loads it.
 Status ReadPayloadChunk(FolderTree& tree, ArchiveState& state, std::int32_t i,
-                        const ManifestEntry& entry, const std::string& path, bool& changed) {
+                        const ManifestEntry& entry, const std::string& path, ByteBuffer block,
+                        bool& changed) {
   const auto k = static_cast<std::int32_t>(entry.header.size());
-  ByteBuffer block;
   bool read = false;
   Status status =
       tree.ReadFile(entry.file, [&](std::int64_t n) -> std::optional<std::span<std::uint8_t>> {
-        if (n != entry.size) return std::nullopt;
-        block = ByteBuffer::Uninitialised(static_cast<std::int32_t>(k + n));
+        if (n != entry.size || block.size() != k + n) return std::nullopt;
         std::copy(entry.header.begin(), entry.header.end(), block.data());
         read = true;
         return block.bytes().subspan(static_cast<std::size_t>(k));
@@ -122,6 +120,9 @@ PackResult Pack(const std::string& folder, const std::string& archive, ProgressS
   // Every file is found, and the size of the result known, before the
   // first byte is read.
   std::vector<std::string> paths(manifest.chunks.size());
+  // Room for the chunks of files that look unchanged, in one allocation:
+  // tens of thousands of small ones cost more than reading the files.
+  std::vector<std::int32_t> planned(manifest.chunks.size(), 0);
   std::int64_t total = kHeaderSize + kTerminatorSize;
   for (std::size_t i = 0; i < manifest.chunks.size(); ++i) {
     const ManifestEntry& entry = manifest.chunks[i];
@@ -130,12 +131,20 @@ PackResult Pack(const std::string& folder, const std::string& archive, ProgressS
       return result;
     }
     total += static_cast<std::int64_t>(entry.header.size()) + size;
+    if (size == entry.size) {
+      planned[i] = static_cast<std::int32_t>(entry.header.size() + static_cast<std::size_t>(size));
+    }
     if (total > kMostArchiveBytes) {
       result.status = {ErrorKind::kTooLarge,
                        "Not packed: with " + paths[i] + " the archive would be 2 GiB or more"};
       return result;
     }
   }
+
+  std::int64_t room = 0;
+  for (const std::int32_t size : planned) room += size;
+  std::vector<ByteBuffer> blocks =
+      ByteBuffer::Share(ByteBuffer::Uninitialised(static_cast<std::int32_t>(room)), planned);
 
   ArchiveState state;
   state.ChunkCount = count;
@@ -148,10 +157,11 @@ PackResult Pack(const std::string& folder, const std::string& archive, ProgressS
   for (std::int32_t i = 0; i < count; ++i) {
     const ManifestEntry& entry = manifest.chunks[static_cast<std::size_t>(i)];
     const std::string& path = paths[static_cast<std::size_t>(i)];
+    ByteBuffer block = std::move(blocks[static_cast<std::size_t>(i)]);
     bool changed = false;
     result.status = entry.kind == ManifestEntry::Kind::kPayload
-                        ? ReadPayloadChunk(tree, state, i, entry, path, changed)
-                        : ReadWholeChunk(tree, state, i, entry, path, changed);
+                        ? ReadPayloadChunk(tree, state, i, entry, path, std::move(block), changed)
+                        : ReadWholeChunk(tree, state, i, entry, path, std::move(block), changed);
     if (!result.status.ok()) return result;
     if (changed) result.changed.push_back(entry.file);
     // Padding, or a file that grew since it was found, can still tip it over.
