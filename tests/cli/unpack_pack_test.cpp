@@ -131,6 +131,11 @@ std::vector<Bytes> Many(int count) {
 class UnpackPackRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(UnpackPackRoundTrip, GivesTheSameBytesAndOnlyPortableNamesInsideTheFolder) {
+#ifdef _WIN32
+  // Wine compares each new name with every name in its folder, case blind,
+  // so 100,000 files take it the better part of an hour; Linux runs this.
+  if (GetParam().chunks.size() > 10000) GTEST_SKIP() << "too slow under Wine";
+#endif
   TempDir dir;
   const std::string archive = dir / "level.asr";
   const Bytes original = Archive(GetParam().chunks);
