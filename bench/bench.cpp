@@ -1,7 +1,8 @@
 // Measures each archive operation against the plainest way of moving the same
 // bytes, in the same run on the same machine, and prints the ratios.
 //
-//   asrkit-bench [--size-mib N] [--chunks N] [--repeat N] [--folder DIR]
+//   asrkit-bench [--size-mib N] [--chunks N] [--repeat N] [--folder DIR] [--bundle]
+//                (--bundle: only the unpack and pack rows)
 //   asrkit-bench --make FILE [--size-mib N] [--chunks N]   (only write the archive)
 //   asrkit-bench --open-once FILE      (child process: one open, for peak memory)
 #include <fcntl.h>
@@ -166,6 +167,7 @@ int main(int argc, char** argv) {
   int repeat = 3;
   std::string folder = fs::temp_directory_path() / "asrkit-bench";
   std::string make_only;
+  bool bundle_only = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
@@ -181,6 +183,8 @@ int main(int argc, char** argv) {
       chunks = std::stoul(next());
     else if (arg == "--repeat")
       repeat = std::stoi(next());
+    else if (arg == "--bundle")
+      bundle_only = true;
     else if (arg == "--folder")
       folder = next();
     else {
@@ -223,75 +227,79 @@ int main(int argc, char** argv) {
               std::string(13, '-').c_str(), std::string(8, '-').c_str(),
               std::string(7, '-').c_str(), std::string(8, '-').c_str());
 
-  Row("open: read + walk + copy", OpenSeconds(big_path, repeat), "read whole file + one memcpy",
-      ReadAndCopySeconds(big_path, big_size, repeat), 1.5);
+  if (!bundle_only) {
+    Row("open: read + walk + copy", OpenSeconds(big_path, repeat), "read whole file + one memcpy",
+        ReadAndCopySeconds(big_path, big_size, repeat), 1.5);
+  }
 
   asrkit::ArchiveState state;
   if (!asrkit::OpenArchive(state, big_path).ok()) return 1;
 
   const std::string saved = folder + "/saved.asr";
   const std::string raw = folder + "/raw.asr";
-  const auto remove_saved = [&] {
-    fs::remove(saved);
-    fs::remove(asrkit::BackupName(saved));
-  };
-  const double save = Seconds(
-      [&] {
-        if (!asrkit::SaveArchive(state, saved).ok()) std::exit(1);
-      },
-      repeat, remove_saved);
-  const double raw_write =
-      Seconds([&] { WriteRaw(raw, big.data(), big_size); }, repeat, [&] { fs::remove(raw); });
-  const double raw_synced = Seconds([&] { WriteRaw(raw, big.data(), big_size, /*sync=*/true); },
-                                    repeat, [&] { fs::remove(raw); });
-  // Save As syncs the new archive before it replaces the old one; the second
-  // row shows what that costs against a plain write that does not.
-  Row("Save As", save, "one raw write + fsync of the same bytes", raw_synced, 1.3);
-  Row("Save As (incl. its fsync)", save, "one raw write, no fsync", raw_write, 1.3);
-
-  const std::string export_folder = asrkit::ExportFolder(state);
   const std::string raw_folder = folder + "/raw-chunks/";
-  const double export_all = Seconds(
-      [&] {
-        const auto result =
-            asrkit::ExportAllChunks(state, asrkit::NoProgress(), [](const auto&) {});
-        if (result.failed != 0) std::exit(1);
-      },
-      repeat, [&] { fs::remove_all(export_folder); });
-  const double raw_chunks = Seconds(
-      [&] {
-        fs::create_directory(raw_folder);
-        for (std::int32_t i = 0; i < state.ChunkCount; ++i) {
-          const auto bytes = asrkit::ChunkBytes(state, i);
-          WriteRaw(raw_folder + asrkit::ChunkFileName(i), bytes.data(), bytes.size());
-        }
-      },
-      repeat, [&] { fs::remove_all(raw_folder); });
-  Row("Export All", export_all, "the same files: open/write/close", raw_chunks, 1.2);
+  if (!bundle_only) {
+    const auto remove_saved = [&] {
+      fs::remove(saved);
+      fs::remove(asrkit::BackupName(saved));
+    };
+    const double save = Seconds(
+        [&] {
+          if (!asrkit::SaveArchive(state, saved).ok()) std::exit(1);
+        },
+        repeat, remove_saved);
+    const double raw_write =
+        Seconds([&] { WriteRaw(raw, big.data(), big_size); }, repeat, [&] { fs::remove(raw); });
+    const double raw_synced = Seconds([&] { WriteRaw(raw, big.data(), big_size, /*sync=*/true); },
+                                      repeat, [&] { fs::remove(raw); });
+    // Save As syncs the new archive before it replaces the old one; the second
+    // row shows what that costs against a plain write that does not.
+    Row("Save As", save, "one raw write + fsync of the same bytes", raw_synced, 1.3);
+    Row("Save As (incl. its fsync)", save, "one raw write, no fsync", raw_write, 1.3);
 
-  std::vector<std::int32_t> resources;
-  for (std::int32_t i = 0; i < state.ChunkCount; ++i) {
-    if (state.ChunkTags[static_cast<std::size_t>(i)] == asrkit::TagRSCF) resources.push_back(i);
+    const std::string export_folder = asrkit::ExportFolder(state);
+    const double export_all = Seconds(
+        [&] {
+          const auto result =
+              asrkit::ExportAllChunks(state, asrkit::NoProgress(), [](const auto&) {});
+          if (result.failed != 0) std::exit(1);
+        },
+        repeat, [&] { fs::remove_all(export_folder); });
+    const double raw_chunks = Seconds(
+        [&] {
+          fs::create_directory(raw_folder);
+          for (std::int32_t i = 0; i < state.ChunkCount; ++i) {
+            const auto bytes = asrkit::ChunkBytes(state, i);
+            WriteRaw(raw_folder + asrkit::ChunkFileName(i), bytes.data(), bytes.size());
+          }
+        },
+        repeat, [&] { fs::remove_all(raw_folder); });
+    Row("Export All", export_all, "the same files: open/write/close", raw_chunks, 1.2);
+
+    std::vector<std::int32_t> resources;
+    for (std::int32_t i = 0; i < state.ChunkCount; ++i) {
+      if (state.ChunkTags[static_cast<std::size_t>(i)] == asrkit::TagRSCF) resources.push_back(i);
+    }
+    const double payloads = Seconds(
+        [&] {
+          for (const std::int32_t i : resources) {
+            if (!asrkit::ExportPayload(state, i).status.ok()) std::exit(1);
+          }
+        },
+        repeat, [&] { fs::remove_all(export_folder); });
+    const double raw_payloads = Seconds(
+        [&] {
+          fs::create_directory(raw_folder);
+          for (const std::int32_t i : resources) {
+            const auto bytes = asrkit::ChunkBytes(state, i).subspan(
+                static_cast<std::size_t>(asrkit::PayloadOffset(state, i)));
+            const std::string name = asrkit::PayloadFilePath(state, i);
+            WriteRaw(raw_folder + name.substr(name.rfind('/') + 1), bytes.data(), bytes.size());
+          }
+        },
+        repeat, [&] { fs::remove_all(raw_folder); });
+    Row("export every payload", payloads, "the same files: open/write/close", raw_payloads, 1.2);
   }
-  const double payloads = Seconds(
-      [&] {
-        for (const std::int32_t i : resources) {
-          if (!asrkit::ExportPayload(state, i).status.ok()) std::exit(1);
-        }
-      },
-      repeat, [&] { fs::remove_all(export_folder); });
-  const double raw_payloads = Seconds(
-      [&] {
-        fs::create_directory(raw_folder);
-        for (const std::int32_t i : resources) {
-          const auto bytes = asrkit::ChunkBytes(state, i).subspan(
-              static_cast<std::size_t>(asrkit::PayloadOffset(state, i)));
-          const std::string name = asrkit::PayloadFilePath(state, i);
-          WriteRaw(raw_folder + name.substr(name.rfind('/') + 1), bytes.data(), bytes.size());
-        }
-      },
-      repeat, [&] { fs::remove_all(raw_folder); });
-  Row("export every payload", payloads, "the same files: open/write/close", raw_payloads, 1.2);
 
   // Unpack against writing the same files raw, and pack against reading them
   // back and writing the archive once with the sync Save As makes.
@@ -362,6 +370,10 @@ int main(int argc, char** argv) {
   Row("pack (incl. Save As's fsync)", pack, "read the files + one write + fsync", raw_pack, 1.3);
   fs::remove_all(unpacked);
   fs::remove_all(raw_folder);
+  if (bundle_only) {
+    fs::remove_all(folder);
+    return 0;
+  }
 
   const double peak_goal = 2.05 * static_cast<double>(big_size) / 1024 + 32 * 1024;
   std::printf(

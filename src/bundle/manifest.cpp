@@ -5,6 +5,7 @@
 
 #include "archive_format.h"
 #include "content_hash.h"
+#include "name_text.h"
 #include "resource_chunk.h"
 #include "safe_names.h"
 
@@ -68,6 +69,29 @@ bool ParseTag(const std::string& text, std::array<std::uint8_t, 4>& tag) {
 }
 
 using Json = nlohmann::json;
+
+// `value` as a JSON string. Text that is not UTF-8 is read as code page
+// 1252, as names are, so the manifest is always valid JSON.
+void AppendJsonString(std::string& out, std::string_view value) {
+  std::string decoded;
+  if (!IsUtf8(value)) value = decoded = NameToUtf8(value);
+  static constexpr char kDigits[] = "0123456789abcdef";
+  out += '"';
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      out += "\\u00";
+      out += kDigits[byte >> 4];
+      out += kDigits[byte & 15];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
 
 // Each check of one entry; the first failure ends the reading.
 class EntryReader {
@@ -191,26 +215,34 @@ std::string ParseErrorText(const char* what) {
 
 std::string WriteManifest(const Manifest& manifest) {
   // One chunk a line: readable, and a diff of two unpacks shows chunks.
+  // Written by hand: a JSON object per chunk costs more than writing the
+  // 65,536 files of a large archive does.
   std::string text = "{\n  \"format\": \"" + std::string(kFormat) +
                      "\",\n  \"version\": " + std::to_string(kManifestVersion) +
                      ",\n  \"hash\": \"" + std::string(kHashName) + "\",\n  \"chunks\": [";
   bool first = true;
   for (const ManifestEntry& entry : manifest.chunks) {
-    nlohmann::ordered_json json;
     const bool payload = entry.kind == ManifestEntry::Kind::kPayload;
-    json["kind"] = payload ? "payload" : "chunk";
-    json["tag"] = TagField(entry.tag);
-    json["file"] = entry.file;
+    text += first ? "\n    {\"kind\":\"" : ",\n    {\"kind\":\"";
+    text += payload ? "payload" : "chunk";
+    text += "\",\"tag\":";
+    AppendJsonString(text, TagField(entry.tag));
+    text += ",\"file\":";
+    AppendJsonString(text, entry.file);
     if (payload) {
-      json["name"] = entry.name;
-      json["header"] = Hex(entry.header);
+      text += ",\"name\":";
+      AppendJsonString(text, entry.name);
+      text += ",\"header\":\"";
+      text += Hex(entry.header);
+      text += '"';
     }
-    json["size"] = entry.size;
-    json[std::string(kHashName)] = HashText(entry.hash);
-    text += first ? "\n    " : ",\n    ";
-    // Names are UTF-8 by the time they get here; replace rather than throw
-    // should one ever not be.
-    text += json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    text += ",\"size\":";
+    text += std::to_string(entry.size);
+    text += ",\"";
+    text += kHashName;
+    text += "\":\"";
+    text += HashText(entry.hash);
+    text += "\"}";
     first = false;
   }
   text += "\n  ]\n}\n";

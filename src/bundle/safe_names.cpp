@@ -159,6 +159,10 @@ struct SafeNames::Tree {
     std::unordered_map<std::string, Entry> names;  // by FoldKey
   };
   std::vector<Node> nodes{Node{}};
+  // The folder part of the last name, as UTF-8, and where it led.
+  std::string last_folders;
+  std::size_t last_node = 0;
+  std::string last_path;
 
   // The folder `name` in `node`, or the first of "name~2", "name~3" ...
   // that is free or a folder of that name already.
@@ -211,15 +215,24 @@ SafeNames::~SafeNames() = default;
 PayloadPath SafeNames::PayloadFile(std::string_view resource_name, std::string_view extension) {
   const std::string name = NameToUtf8(resource_name);
   const std::vector<std::string_view> parts = SplitParts(name);
+  const std::string_view folders(name.data(), name.size() - parts.back().size());
   PayloadPath result;
-  std::size_t node = 0;
-  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-    // Empty parts (a leading separator, two in a row) name no folder.
-    if (!parts[i].empty()) node = tree_->Folder(node, SafeFolderName(parts[i]), result.path);
+  // Archives list a folder's resources together: its path is found once.
+  if (folders != tree_->last_folders) {
+    std::size_t node = 0;
+    std::string path;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+      // Empty parts (a leading separator, two in a row) name no folder.
+      if (!parts[i].empty()) node = tree_->Folder(node, SafeFolderName(parts[i]), path);
+    }
+    tree_->last_folders = folders;
+    tree_->last_node = node;
+    tree_->last_path = std::move(path);
   }
-  tree_->File(node, SafeFileName(parts.back(), extension), result.path);
+  result.path = tree_->last_path;
+  tree_->File(tree_->last_node, SafeFileName(parts.back(), extension), result.path);
 
-  std::string natural = name.substr(0, name.size() - parts.back().size());
+  std::string natural(folders);
   std::replace(natural.begin(), natural.end(), '\\', '/');
   natural += parts.back().substr(0, std::min(parts.back().rfind('.'), parts.back().size()));
   natural += extension;
