@@ -93,64 +93,159 @@ void AppendJsonString(std::string& out, std::string_view value) {
   out += '"';
 }
 
-// Each check of one entry; the first failure ends the reading.
-class EntryReader {
- public:
-  EntryReader(const Json& json, std::string where) : json_(json), where_(std::move(where)) {}
+// A value as the reader met it: enough to say what was wrong with it.
+struct Field {
+  enum class Type { kMissing, kString, kInteger, kOther };
+  Type type = Type::kMissing;
+  std::string text;         // strings; integers in decimal
+  std::int64_t number = 0;  // integers that fit
+  bool fits = true;         // false for integers past 64 signed bits
+};
 
-  const Status& status() const { return status_; }
+struct RawEntry {
+  bool object = true;
+  Field kind, tag, file, name, header, size, hash;
 
-  const Json* Field(const char* key, bool (Json::*is_type)() const noexcept, const char* type) {
-    if (!status_.ok()) return nullptr;
-    const auto found = json_.find(key);
-    if (found == json_.end()) return Fail(std::string("\"") + key + "\" is missing");
-    if (!((*found).*is_type)()) return Fail(std::string("\"") + key + "\" is not " + type);
-    return &*found;
-  }
-
-  std::string String(const char* key) {
-    const Json* value = Field(key, &Json::is_string, "a string");
-    return value ? value->get<std::string>() : std::string();
-  }
-
-  std::int64_t Size(const char* key) {
-    const Json* value = Field(key, &Json::is_number_integer, "a whole number");
-    if (value == nullptr) return 0;
-    const auto size = value->is_number_unsigned()
-                          ? static_cast<std::int64_t>(
-                                std::min<std::uint64_t>(value->get<std::uint64_t>(), 1ULL << 62))
-                          : value->get<std::int64_t>();
-    if (size < 0 || size > std::numeric_limits<std::int32_t>::max()) {
-      Fail(std::string("\"") + key + "\" is out of range: " + value->dump());
-      return 0;
-    }
-    return size;
-  }
-
-  std::nullptr_t Fail(const std::string& why) {
-    if (status_.ok()) status_ = {ErrorKind::kMalformed, where_ + why};
+  Field* Named(const std::string& key) {
+    if (key == "kind") return &kind;
+    if (key == "tag") return &tag;
+    if (key == "file") return &file;
+    if (key == "name") return &name;
+    if (key == "header") return &header;
+    if (key == "size") return &size;
+    if (key == kHashName) return &hash;
     return nullptr;
+  }
+};
+
+// Collects the fields the reader checks while the text is parsed, without
+// building a tree of every value: for 65,536 chunks that tree cost more than
+// reading their files. Unknown keys and values nested deeper are skipped.
+class ManifestCollector : public nlohmann::json_sax<Json> {
+ public:
+  bool top_is_object = false;
+  Field format, version, hash;
+  bool chunks_seen = false;
+  bool chunks_is_list = false;
+  std::vector<RawEntry> entries;
+  std::string error;
+
+  bool null() override { return Value(Field{Field::Type::kOther, "null"}); }
+  bool boolean(bool value) override {
+    return Value(Field{Field::Type::kOther, value ? "true" : "false"});
+  }
+  bool number_integer(number_integer_t value) override {
+    return Value(Field{Field::Type::kInteger, std::to_string(value), value});
+  }
+  bool number_unsigned(number_unsigned_t value) override {
+    const bool fits = value <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    return Value(Field{Field::Type::kInteger, std::to_string(value),
+                       fits ? static_cast<std::int64_t>(value) : 0, fits});
+  }
+  bool number_float(number_float_t, const string_t& text) override {
+    return Value(Field{Field::Type::kOther, text});
+  }
+  bool string(string_t& value) override { return Value(Field{Field::Type::kString, value}); }
+  bool binary(binary_t&) override { return Value(Field{Field::Type::kOther, "binary"}); }
+  bool key(string_t& key) override {
+    if (depth_ == 1) top_key_ = key;
+    if (depth_ == 3 && in_entry_) entry_key_ = key;
+    return true;
+  }
+  bool start_object(std::size_t) override { return Open(true); }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(false); }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    error = e.what();
+    return false;
   }
 
  private:
-  const Json& json_;
-  std::string where_;
-  Status status_;
+  // A value, scalar or the start of an object or list, at the current depth.
+  void Place(const Field& field, bool object_start) {
+    if (depth_ == 0) {
+      top_is_object = object_start;
+    } else if (depth_ == 1) {
+      if (top_key_ == "format") format = field;
+      if (top_key_ == "version") version = field;
+      if (top_key_ == "hash") hash = field;
+      if (top_key_ == "chunks") {
+        chunks_seen = true;
+        chunks_is_list = false;
+      }
+    } else if (depth_ == 2 && in_chunks_) {
+      entries.emplace_back().object = object_start;
+      in_entry_ = object_start;
+    } else if (depth_ == 3 && in_entry_) {
+      if (Field* named = entries.back().Named(entry_key_)) *named = field;
+    }
+  }
+  bool Value(const Field& field) {
+    Place(field, false);
+    return true;
+  }
+  bool Open(bool object) {
+    Place(Field{Field::Type::kOther, object ? "an object" : "a list"}, object);
+    if (depth_ == 1 && !object && top_key_ == "chunks") {
+      chunks_is_list = true;
+      in_chunks_ = true;
+      entries.clear();  // the last "chunks" counts, as for any repeated key
+    }
+    ++depth_;
+    return true;
+  }
+  bool Close() {
+    --depth_;
+    if (depth_ == 1) in_chunks_ = false;
+    if (depth_ == 2) in_entry_ = false;
+    return true;
+  }
+
+  int depth_ = 0;
+  std::string top_key_;
+  std::string entry_key_;
+  bool in_chunks_ = false;
+  bool in_entry_ = false;
 };
 
 Status Malformed(const std::string& where, const std::string& why) {
   return {ErrorKind::kMalformed, where + why};
 }
 
-Status ReadEntry(const Json& json, const std::string& where, ManifestEntry& entry) {
-  if (!json.is_object()) return {ErrorKind::kMalformed, where + "is not an object"};
-  EntryReader read(json, where);
-  const std::string kind = read.String("kind");
-  const std::string tag = read.String("tag");
-  entry.file = read.String("file");
-  entry.size = read.Size("size");
-  const std::string hash = read.String(kHashName.data());
-  if (!read.status().ok()) return read.status();
+// The string in `field`, or why there is none.
+Status TakeString(const Field& field, const char* key, const std::string& where, std::string& out) {
+  if (field.type == Field::Type::kMissing) {
+    return Malformed(where, std::string("\"") + key + "\" is missing");
+  }
+  if (field.type != Field::Type::kString) {
+    return Malformed(where, std::string("\"") + key + "\" is not a string");
+  }
+  out = field.text;
+  return Status::Ok();
+}
+
+Status TakeSize(const Field& field, const std::string& where, std::int64_t& out) {
+  if (field.type == Field::Type::kMissing) return Malformed(where, "\"size\" is missing");
+  if (field.type != Field::Type::kInteger) {
+    return Malformed(where, "\"size\" is not a whole number");
+  }
+  if (!field.fits || field.number < 0 || field.number > std::numeric_limits<std::int32_t>::max()) {
+    return Malformed(where, "\"size\" is out of range: " + field.text);
+  }
+  out = field.number;
+  return Status::Ok();
+}
+
+Status ReadEntry(const RawEntry& raw, const std::string& where, ManifestEntry& entry) {
+  if (!raw.object) return {ErrorKind::kMalformed, where + "is not an object"};
+  std::string kind, tag, hash;
+  for (Status status :
+       {TakeString(raw.kind, "kind", where, kind), TakeString(raw.tag, "tag", where, tag),
+        TakeString(raw.file, "file", where, entry.file), TakeSize(raw.size, where, entry.size),
+        TakeString(raw.hash, kHashName.data(), where, hash)}) {
+    if (!status.ok()) return status;
+  }
   if (kind == "payload") {
     entry.kind = ManifestEntry::Kind::kPayload;
   } else if (kind == "chunk") {
@@ -176,11 +271,11 @@ Status ReadEntry(const Json& json, const std::string& where, ManifestEntry& entr
     return Status::Ok();
   }
 
-  if (const auto name = json.find("name"); name != json.end() && name->is_string()) {
-    entry.name = name->get<std::string>();
+  if (raw.name.type == Field::Type::kString) entry.name = raw.name.text;
+  std::string header;
+  if (Status status = TakeString(raw.header, "header", where, header); !status.ok()) {
+    return status;
   }
-  const std::string header = read.String("header");
-  if (!read.status().ok()) return read.status();
   if (!ParseHex(header, entry.header)) {
     return Malformed(where, "\"header\" is not hex digits in pairs");
   }
@@ -251,52 +346,49 @@ std::string WriteManifest(const Manifest& manifest) {
 
 Status ReadManifest(std::string_view text, const std::string& source, Manifest& manifest) {
   manifest.chunks.clear();
-  Json json;
+  ManifestCollector found;
+  bool parsed = false;
   try {
-    json = Json::parse(text);
+    parsed = Json::sax_parse(text, &found);
   } catch (const Json::exception& error) {
-    return {ErrorKind::kMalformed, source + " is not valid JSON: " + ParseErrorText(error.what())};
+    found.error = error.what();
   }
-  const auto field = [&](const char* key) -> const Json* {
-    if (!json.is_object()) return nullptr;
-    const auto found = json.find(key);
-    return found == json.end() ? nullptr : &*found;
-  };
-  const Json* format = field("format");
-  if (format == nullptr || !format->is_string() || format->get<std::string>() != kFormat) {
+  if (!parsed) {
+    return {ErrorKind::kMalformed,
+            source + " is not valid JSON: " + ParseErrorText(found.error.c_str())};
+  }
+  if (!found.top_is_object || found.format.type != Field::Type::kString ||
+      found.format.text != kFormat) {
     return {ErrorKind::kMalformed, source + " is not an asrkit manifest (no \"format\": \"" +
                                        std::string(kFormat) + "\")"};
   }
-  const Json* version = field("version");
-  if (version == nullptr || !version->is_number_integer()) {
+  if (found.version.type != Field::Type::kInteger) {
     return {ErrorKind::kMalformed, source + " has no \"version\" number"};
   }
-  if (version->get<std::int64_t>() != kManifestVersion) {
-    return {ErrorKind::kUnsupported, source + " is of manifest version " + version->dump() +
+  if (!found.version.fits || found.version.number != kManifestVersion) {
+    return {ErrorKind::kUnsupported, source + " is of manifest version " + found.version.text +
                                          "; this asrkit reads version " +
                                          std::to_string(kManifestVersion)};
   }
-  const Json* hash = field("hash");
-  if (hash == nullptr || !hash->is_string() || hash->get<std::string>() != kHashName) {
+  if (found.hash.type != Field::Type::kString || found.hash.text != kHashName) {
     return {ErrorKind::kUnsupported,
             source + " names no hash or one other than \"" + std::string(kHashName) + "\""};
   }
-  const Json* chunks = field("chunks");
-  if (chunks == nullptr || !chunks->is_array()) {
+  if (!found.chunks_seen || !found.chunks_is_list) {
     return {ErrorKind::kMalformed, source + " has no \"chunks\" list"};
   }
-  if (chunks->empty()) {
+  if (found.entries.empty()) {
     return {ErrorKind::kMalformed, source + " lists no chunks: an archive holds at least one"};
   }
-  if (chunks->size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+  if (found.entries.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
     return {ErrorKind::kTooLarge, source + " lists more chunks than an archive can hold"};
   }
-  manifest.chunks.resize(chunks->size());
+  manifest.chunks.resize(found.entries.size());
   std::int64_t total = kHeaderSize + kTerminatorSize;
-  for (std::size_t i = 0; i < chunks->size(); ++i) {
+  for (std::size_t i = 0; i < found.entries.size(); ++i) {
     ManifestEntry& entry = manifest.chunks[i];
     const std::string where = source + ": chunk " + std::to_string(i + 1) + ": ";
-    if (Status status = ReadEntry((*chunks)[i], where, entry); !status.ok()) {
+    if (Status status = ReadEntry(found.entries[i], where, entry); !status.ok()) {
       manifest.chunks.clear();
       return status;
     }
