@@ -50,6 +50,12 @@ Status ReadManifestFile(FolderTree& tree, Manifest& manifest) {
   return ReadManifest(text, path, manifest);
 }
 
+// The path by which the import commands open a file that changed.
+Status FindPath(FolderTree& tree, const ManifestEntry& entry, std::string& path) {
+  std::int64_t size = 0;
+  return tree.FindFile(entry.file, path, size);
+}
+
 bool SameContent(const ManifestEntry& entry, std::span<const std::uint8_t> bytes) {
   return static_cast<std::int64_t>(bytes.size()) == entry.size && ContentHash(bytes) == entry.hash;
 }
@@ -57,8 +63,7 @@ bool SameContent(const ManifestEntry& entry, std::span<const std::uint8_t> bytes
 // Chunk i from a whole-chunk file: the bytes as read when they are as
 // unpacked, else the file read again as import-chunk reads it.
 Status ReadWholeChunk(FolderTree& tree, ArchiveState& state, std::int32_t i,
-                      const ManifestEntry& entry, const std::string& path, ByteBuffer block,
-                      bool& changed) {
+                      const ManifestEntry& entry, ByteBuffer block, bool& changed) {
   bool read = false;
   Status status =
       tree.ReadFile(entry.file, [&](std::int64_t n) -> std::optional<std::span<std::uint8_t>> {
@@ -68,10 +73,14 @@ Status ReadWholeChunk(FolderTree& tree, ArchiveState& state, std::int32_t i,
       });
   if (!status.ok()) return status;
   changed = !read || !SameContent(entry, block.bytes());
-  if (changed) return ReadChunkFile(state, i, path);
+  if (changed) {
+    std::string path;
+    if (status = FindPath(tree, entry, path); !status.ok()) return status;
+    return ReadChunkFile(state, i, path);
+  }
   if (!std::equal(entry.tag.begin(), entry.tag.end(), block.data())) {
-    return {ErrorKind::kMalformed,
-            "The manifest's tag for chunk " + std::to_string(i + 1) + " does not match " + path};
+    return {ErrorKind::kMalformed, "The manifest's tag for chunk " + std::to_string(i + 1) +
+                                       " does not match " + tree.PathOf(entry.file)};
   }
   ReplaceBlock(state, i, std::move(block));
   return Status::Ok();
@@ -81,8 +90,7 @@ Status ReadWholeChunk(FolderTree& tree, ArchiveState& state, std::int32_t i,
 // file is as unpacked, else the header with the file loaded as
 // import-payload loads it.
 Status ReadPayloadChunk(FolderTree& tree, ArchiveState& state, std::int32_t i,
-                        const ManifestEntry& entry, const std::string& path, ByteBuffer block,
-                        bool& changed) {
+                        const ManifestEntry& entry, ByteBuffer block, bool& changed) {
   const auto k = static_cast<std::int32_t>(entry.header.size());
   bool read = false;
   Status status =
@@ -104,6 +112,8 @@ Status ReadPayloadChunk(FolderTree& tree, ArchiveState& state, std::int32_t i,
   WriteLE32(kept.data() + 4, k);
   WriteLE32(kept.data() + kPayloadSizeOffset, 0);
   ReplaceBlock(state, i, std::move(kept));
+  std::string path;
+  if (status = FindPath(tree, entry, path); !status.ok()) return status;
   return ImportPayload(state, i, path);
 }
 
@@ -117,32 +127,17 @@ PackResult Pack(const std::string& folder, const std::string& archive, ProgressS
   if (result.status = ReadManifestFile(tree, manifest); !result.status.ok()) return result;
   const auto count = static_cast<std::int32_t>(manifest.chunks.size());
 
-  // Every file is found, and the size of the result known, before the
-  // first byte is read.
-  std::vector<std::string> paths(manifest.chunks.size());
-  // Room for the chunks of files that look unchanged, in one allocation:
-  // tens of thousands of small ones cost more than reading the files.
-  std::vector<std::int32_t> planned(manifest.chunks.size(), 0);
-  std::int64_t total = kHeaderSize + kTerminatorSize;
+  // Room for every chunk as the manifest records it, in one allocation:
+  // tens of thousands of small ones cost more than reading the files. A file
+  // that changed is loaded into a block of its own.
+  std::vector<std::int32_t> planned(manifest.chunks.size());
+  std::int64_t room = 0;
   for (std::size_t i = 0; i < manifest.chunks.size(); ++i) {
     const ManifestEntry& entry = manifest.chunks[i];
-    std::int64_t size = 0;
-    if (result.status = tree.FindFile(entry.file, paths[i], size); !result.status.ok()) {
-      return result;
-    }
-    total += static_cast<std::int64_t>(entry.header.size()) + size;
-    if (size == entry.size) {
-      planned[i] = static_cast<std::int32_t>(entry.header.size() + static_cast<std::size_t>(size));
-    }
-    if (total > kMostArchiveBytes) {
-      result.status = {ErrorKind::kTooLarge,
-                       "Not packed: with " + paths[i] + " the archive would be 2 GiB or more"};
-      return result;
-    }
+    planned[i] =
+        static_cast<std::int32_t>(static_cast<std::int64_t>(entry.header.size()) + entry.size);
+    room += planned[i];
   }
-
-  std::int64_t room = 0;
-  for (const std::int32_t size : planned) room += size;
   std::vector<ByteBuffer> blocks =
       ByteBuffer::Share(ByteBuffer::Uninitialised(static_cast<std::int32_t>(room)), planned);
 
@@ -153,22 +148,20 @@ PackResult Pack(const std::string& folder, const std::string& archive, ProgressS
   state.ChunkBlocks.resize(static_cast<std::size_t>(count) + 1);
   state.TableBuilt = true;
   progress.SetMax(2 * count);
-  total = kHeaderSize + kTerminatorSize;
+  std::int64_t total = kHeaderSize + kTerminatorSize;
   for (std::int32_t i = 0; i < count; ++i) {
     const ManifestEntry& entry = manifest.chunks[static_cast<std::size_t>(i)];
-    const std::string& path = paths[static_cast<std::size_t>(i)];
     ByteBuffer block = std::move(blocks[static_cast<std::size_t>(i)]);
     bool changed = false;
     result.status = entry.kind == ManifestEntry::Kind::kPayload
-                        ? ReadPayloadChunk(tree, state, i, entry, path, std::move(block), changed)
-                        : ReadWholeChunk(tree, state, i, entry, path, std::move(block), changed);
+                        ? ReadPayloadChunk(tree, state, i, entry, std::move(block), changed)
+                        : ReadWholeChunk(tree, state, i, entry, std::move(block), changed);
     if (!result.status.ok()) return result;
     if (changed) result.changed.push_back(entry.file);
-    // Padding, or a file that grew since it was found, can still tip it over.
     total += state.ChunkSizes[static_cast<std::size_t>(i)];
     if (total > kMostArchiveBytes) {
-      result.status = {ErrorKind::kTooLarge,
-                       "Not packed: with " + path + " the archive would be 2 GiB or more"};
+      result.status = {ErrorKind::kTooLarge, "Not packed: with " + tree.PathOf(entry.file) +
+                                                 " the archive would be 2 GiB or more"};
       return result;
     }
     progress.SetPosition(i);
