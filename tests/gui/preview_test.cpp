@@ -260,8 +260,8 @@ TEST_F(PreviewTest, SoundShowsItsFactsAndOneBandPerChannel) {
 }
 
 // Play and Stop exist where the window is built with sound output. Where no
-// sound device can play (as under the offscreen platform), Play says so
-// at once and Stop stays off; where one can, Stop stops.
+// sound device can play (no sound server, as on a build machine), Play says
+// so at once and Stop stays off; where one can, Stop stops.
 TEST_F(PreviewTest, SoundPlayAndStopNeverHang) {
   OpenArchive({ResourceChunk("snd\\boom.wav", StereoSound())});
   PreviewWindow* window = Preview(1);
@@ -288,6 +288,10 @@ TEST_F(PreviewTest, SoundPlayAndStopNeverHang) {
     QTest::mouseClick(stop, Qt::LeftButton);
     EXPECT_EQ(Text(window, "PreviewStatus"), QStringLiteral("Stopped"));
     EXPECT_TRUE(play->isEnabled());
+    EXPECT_FALSE(stop->isEnabled());
+    // Played to its end (a millisecond of sound), Play comes back by itself.
+    QTest::mouseClick(play, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return play->isEnabled(); }, 5000));
     EXPECT_FALSE(stop->isEnabled());
   }
   // Closing while it plays, or after, stops it with the window.
