@@ -150,7 +150,7 @@ TEST_F(TextureTest, FitFollowsTheWindowAndShrinksALargeTexture) {
   ASSERT_NE(window, nullptr);
   const double before = view->scale();
   window->resize(window->width() + 200, window->height() + 200);
-  QTRY_VERIFY(view->scale() > before);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->scale() > before; }));
 
   // Wider than the window: scaled down to fit, no whole factor.
   PreviewWindow* wide = Show(Texture(2048, 2, 1, Solid(2048, 2, kGreen)));
