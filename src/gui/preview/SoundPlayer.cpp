@@ -64,6 +64,9 @@ QString SoundPlayer::Play() {
         },
         Qt::QueuedConnection);
   });
+  // A short buffer, so that Stop is heard at once and Play comes back soon
+  // after the end; decoding keeps ahead of it with ease.
+  sink->setBufferSize(format.bytesForDuration(200000));
   sink->start(device.get());
   if (sink->error() != QAudio::NoError || sink->state() == QAudio::StoppedState) {
     return QStringLiteral("the sound output could not be opened");
