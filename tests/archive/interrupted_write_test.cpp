@@ -109,8 +109,15 @@ class KillInstants {
   double most_;
 };
 
+// A slow machine (or a sanitizer build) gets fewer runs from the time budget,
+// but never so few that the kill instants cannot adapt to its pace.
 constexpr auto kBudget = std::chrono::seconds(2);
+constexpr int kLeastRuns = 24;
 constexpr int kMostRuns = 120;
+
+bool MoreRuns(int runs, Clock::time_point start) {
+  return runs < kLeastRuns || (runs < kMostRuns && Clock::now() - start < kBudget);
+}
 
 std::vector<Bytes> Chunks(const char* tag, int count, std::int32_t length) {
   return std::vector<Bytes>(static_cast<std::size_t>(count), PlainChunk(tag, length));
@@ -134,8 +141,7 @@ TEST(InterruptedSaveTest, ArchiveNameAlwaysHoldsAWholeFileAndTheBackupTheOldOne)
   KillInstants instants(std::max({TimeOf(save), TimeOf(save), TimeOf(save)}));
   Sightings seen;
   int runs = 0, finished = 0;
-  for (const auto start = Clock::now(); runs < kMostRuns && Clock::now() - start < kBudget;
-       ++runs) {
+  for (const auto start = Clock::now(); MoreRuns(runs, start); ++runs) {
     // Every other run is a first save, the one that makes the backup.
     WriteFile(path, old_archive);
     if (runs % 2 == 0) fs::remove(backup);
@@ -182,8 +188,7 @@ TEST(InterruptedSaveTest, ExportAllLeavesOnlyWholeChunkFiles) {
 
   Sightings seen;
   int runs = 0;
-  for (const auto start = Clock::now(); runs < kMostRuns && Clock::now() - start < kBudget;
-       ++runs) {
+  for (const auto start = Clock::now(); MoreRuns(runs, start); ++runs) {
     // Every other run exports over files of an earlier export.
     fs::remove_all(folder);
     if (runs % 2 == 1) {
