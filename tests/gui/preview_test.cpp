@@ -12,6 +12,7 @@
 #include "preview/ImageView.h"
 #include "preview/PreviewWindow.h"
 #include "preview/WaveformView.h"
+#include "toolkit/qt/QtWidget.h"
 #include "window_fixture.h"
 
 namespace guitest {
@@ -58,7 +59,8 @@ class PreviewTest : public WindowTest {
   }
 
   std::vector<PreviewWindow*> Previews() const {
-    const auto found = form->findChildren<PreviewWindow*>(Qt::FindDirectChildrenOnly);
+    const auto found =
+        toolkit::qt::WidgetOf(*form)->findChildren<PreviewWindow*>(Qt::FindDirectChildrenOnly);
     return {found.begin(), found.end()};
   }
 
@@ -144,7 +146,7 @@ class PreviewShowTest : public PreviewTest, public ::testing::WithParamInterface
 TEST_P(PreviewShowTest, ShowsTheChunkAndChangesNothing) {
   const ShowCase& c = GetParam();
   OpenArchive({PlainChunk("HEAD", 12), c.chunk});
-  const QStringList row = Row(2);
+  const auto row = Row(2);
   PreviewWindow* window = Preview(2);
   ASSERT_NE(window, nullptr);
 
@@ -310,7 +312,7 @@ TEST_P(PreviewSilentTest, EditReturnsWithoutAWindowOrALine) {
   const std::string bad = Write("bad.asr", Bytes{'N', 'o', 't', ' ', 'a', 's', 'u', 'r', 'a'});
   GetParam().select(*this, *form, bad);
   const int lines = LogCount();
-  ASSERT_TRUE(form->EditDataButton->isEnabled());
+  ASSERT_TRUE(form->EditDataButton->Enabled());
   Click("EditDataButton");
   EXPECT_TRUE(Previews().empty());
   EXPECT_EQ(LogCount(), lines);
@@ -332,9 +334,9 @@ TEST_F(PreviewTest, KeepsItsOwnCopyWhenTheChunkOrTheArchiveChanges) {
 
   const std::string replacement = Write("new.bin", PlainChunk("NEWC", 16));
   SelectRow(1);
-  dialogs.AcceptFile(QStringLiteral("BlockFromFileDialog"), replacement);
+  dialogs.AcceptFile("BlockFromFileDialog", replacement);
   Click("BlockFromFile");
-  ASSERT_EQ(Cell(1, 1), QStringLiteral("NEWC"));
+  ASSERT_EQ(Cell(1, 1), "NEWC");
   dialogs.AnswerQuestion(toolkit::DialogButton::kDiscard);
   Open(Write("other.asr", Archive({PlainChunk("ONLY", 8)})));
   ASSERT_EQ(form->State.ChunkCount, 1);

@@ -1,0 +1,21 @@
+// A line of text that cannot take the focus (the window library's `TLabel`).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "toolkit/Control.h"
+
+namespace toolkit {
+
+class TLabel : public TControl {
+ public:
+  TLabel(TComponent* Owner, TWinControl* Parent, std::string Name);
+
+  std::string Caption() const;
+  void SetCaption(std::string_view caption);
+};
+
+}  // namespace toolkit
+
+using toolkit::TLabel;

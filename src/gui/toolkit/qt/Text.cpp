@@ -1,0 +1,24 @@
+// The preview window's Qt text (see Text.h).
+#include "toolkit/Text.h"
+
+#include <QFile>
+#include <QString>
+
+namespace toolkit {
+
+QString AnsiToString(std::string_view text) {
+  bool ascii = true;
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  }
+  if (ascii) return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  const std::string shown = ShownText(text);
+  return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+}
+
+std::string StringToAnsi(const QString& text) { return QFile::encodeName(text).toStdString(); }
+
+}  // namespace toolkit
