@@ -13,7 +13,7 @@ namespace gui_preview {
 
 // Pixels between neighbouring controls, and around the window's content.
 inline constexpr int kSpacing = 6;
-inline constexpr int kMargin = 9;
+inline constexpr int kMargin = 11;
 
 struct RowItem {
   TControl* control = nullptr;
