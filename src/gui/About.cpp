@@ -1,33 +1,24 @@
 #include "About.h"
 
-#include <QKeySequence>
-#include <QMessageBox>
-#include <QShortcut>
-#include <QWidget>
+#include <string>
 
 #include "asrkit_version.h"
-#include "toolkit/DialogSeam.h"
+#include "toolkit/MessageBox.h"
 
-void InstallAboutBox(QWidget* window) {
-  auto* shortcut = new QShortcut(QKeySequence::HelpContents, window);
-  shortcut->setObjectName(QStringLiteral("AboutShortcut"));
+void InstallAboutBox(TForm& form) {
   // From the preview window too, which is a window of its own.
-  shortcut->setContext(Qt::ApplicationShortcut);
-  QObject::connect(shortcut, &QShortcut::activated, window, [window] { ShowAboutBox(window); });
+  form.AddShortCut(
+      toolkit::ShortCut(toolkit::VK_F1, 0), [&form] { ShowAboutBox(&form); },
+      toolkit::TShortCutScope::kApplication);
 }
 
-void ShowAboutBox(QWidget* parent) {
-  toolkit::DialogRequest request;
-  request.kind = toolkit::DialogKind::kAbout;
-  request.caption = QStringLiteral("About asrkit");
-  request.text = QStringLiteral(
-                     "asrkit %1\n"
-                     "Inspect and edit Asura archive files.\n"
-                     "\n"
-                     "Copyright (c) 2026 the asrkit authors, under the MIT licence.\n"
-                     "The libraries it uses and their licences:\n"
-                     "THIRD-PARTY.md in %2")
-                     .arg(QStringLiteral(ASRKIT_VERSION), QStringLiteral(ASRKIT_DOC_DIR));
-  if (toolkit::AskResponder(request)) return;
-  QMessageBox::about(parent, request.caption, request.text);
+void ShowAboutBox(TForm* owner) {
+  const std::string text = std::string("asrkit ") + ASRKIT_VERSION +
+                           "\n"
+                           "Inspect and edit Asura archive files.\n"
+                           "\n"
+                           "Copyright (c) 2026 the asrkit authors, under the MIT licence.\n"
+                           "The libraries it uses and their licences:\n"
+                           "THIRD-PARTY.md in " ASRKIT_DOC_DIR;
+  toolkit::ShowAboutBox(owner, "About asrkit", text);
 }

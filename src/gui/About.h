@@ -1,12 +1,13 @@
 // The About box: name, version, what the program is, its licence, and where
-// the third-party notices are. The Qt window cannot reach the window
-// manager's menu, so F1 opens it; a port with a system menu puts it there.
+// the third-party notices are. F1 opens it from any of the application's
+// windows, since not every backend's window can reach the window manager's
+// menu.
 #pragma once
 
-class QWidget;
+#include "toolkit/Form.h"
 
-// Makes F1 open the About box from any of the application's windows.
-void InstallAboutBox(QWidget* window);
+// Makes F1 open the About box over `form`, from any of the application's windows.
+void InstallAboutBox(TForm& form);
 
-// Shows the About box (through the dialog seam) over `parent`.
-void ShowAboutBox(QWidget* parent);
+// Shows the About box (through the dialog seam) over `owner`.
+void ShowAboutBox(TForm* owner);

@@ -1,12 +1,9 @@
 // Unit Block: the chunk-file commands Export Chunk, Export All and Import
 // Chunk, over the model's chunk files (chunk_file.h).
-#include <QString>
-
 #include "Main.h"
 #include "chunk_file.h"
 #include "messages.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Text.h"
 
 namespace msg = asrkit::msg;
 
@@ -20,7 +17,10 @@ void TForm1::BlockToFileClick(TObject* /*Sender*/) {
 void TForm1::AllBlocksToFileClick(TObject* /*Sender*/) {
   const std::string text(msg::kExportAllText);
   const std::string caption(msg::kExportAllCaption);
-  if (MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OKCANCEL) == IDCANCEL) return;
+  if (toolkit::MessageBoxA(nullptr, text.c_str(), caption.c_str(), toolkit::MB_OKCANCEL) ==
+      toolkit::IDCANCEL) {
+    return;
+  }
   AddLogLine(this, msg::kSavingChunks);
   FormProgress progress(this);
   const asrkit::ExportAllResult result = asrkit::ExportAllChunks(
@@ -47,7 +47,7 @@ void TForm1::LoadChunk(std::int32_t index, const std::optional<std::string>& giv
     AddLogLine(this, msg::kCancelled);
     return;
   }
-  const std::string path = given ? *given : toolkit::StringToAnsi(BlockFromFileDialog->FileName);
+  const std::string path = given ? *given : BlockFromFileDialog->FileName;
   gui::ChunkEntry before = gui::TakeChunk(State, index);
   if (const asrkit::Status status = asrkit::ReadChunkFile(State, index, path); !status.ok()) {
     AddLogLine(this, status.message());

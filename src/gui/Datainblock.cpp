@@ -1,13 +1,10 @@
 // Unit Datainblock: the payload commands Save to File and Load from File,
 // over the model's payload files (payload_file.h).
-#include <QString>
-
 #include "Main.h"
 #include "archive_format.h"
 #include "messages.h"
 #include "payload_file.h"
 #include "resource_chunk.h"
-#include "toolkit/Text.h"
 
 namespace msg = asrkit::msg;
 
@@ -49,7 +46,7 @@ void TForm1::LoadPayload(std::int32_t index, const std::optional<std::string>& g
     AddLogLine(this, msg::kCancelled);
     return;
   }
-  const std::string path = given ? *given : toolkit::StringToAnsi(LoadDataDialog->FileName);
+  const std::string path = given ? *given : LoadDataDialog->FileName;
   gui::ChunkEntry before = gui::TakeChunk(State, index);
   const asrkit::Status status = asrkit::ImportPayload(State, index, path);
   // A file that cannot be opened changes nothing, and the command says no more than the line

@@ -11,11 +11,10 @@
 #include "messages.h"
 #include "payload_file.h"
 #include "resource_chunk.h"
-#include "toolkit/Text.h"
 
 namespace msg = asrkit::msg;
 
-void TForm1::OpenFile(const QString& FileName) {
+void TForm1::OpenFile(const std::string& FileName) {
   if (!CanLoseChanges()) return;
   AddLogLine(this, msg::kOpeningFile);
   // As if chosen in the dialog, which Save As then offers as usual.
@@ -23,23 +22,22 @@ void TForm1::OpenFile(const QString& FileName) {
   OpenChosenFile();
 }
 
-void TForm1::FormDropFile(const QString& Path, QPoint Pos) {
-  const int row = Tabela->MouseToRow(Tabela->mapFrom(this, Pos));
+void TForm1::FormDropFile(TObject* /*Sender*/, const std::string& FileName, TPoint MousePos) {
+  const int row = Tabela->MouseToRow(Tabela->ScreenToClient(ClientToScreen(MousePos)));
   if (!asrkit::IsChunkRow(State, row)) {
-    OpenFile(Path);
+    OpenFile(FileName);
     return;
   }
   Tabela->SetRow(row);
   const std::int32_t index = row - 1;
-  const std::string path = toolkit::StringToAnsi(Path);
   if (State.ChunkTags[static_cast<std::size_t>(index)] == asrkit::TagRSCF) {
-    LoadPayload(index, path);
+    LoadPayload(index, FileName);
   } else {
-    LoadChunk(index, path);
+    LoadChunk(index, FileName);
   }
 }
 
-QString TForm1::TabelaDragFile(int Row) {
+std::string TForm1::TabelaDragFile(TObject* /*Sender*/, int Row) {
   if (!asrkit::IsChunkRow(State, Row)) return {};
   const std::int32_t index = Row - 1;
   // Written to a private temporary folder, not the export folder: a drag
@@ -49,7 +47,7 @@ QString TForm1::TabelaDragFile(int Row) {
   // drag's folder goes when the next drag starts (the drop has long been
   // copied by then), and all of them when the window closes.
   if (!dragFolder_) dragFolder_ = std::make_unique<toolkit::TTempFolder>();
-  const std::string root = toolkit::StringToAnsi(dragFolder_->Path());
+  const std::string root = dragFolder_->Path();
   if (root.empty()) return {};
   std::error_code ignored;
   std::filesystem::remove_all(root + "/" + std::to_string(drags_), ignored);
@@ -67,5 +65,5 @@ QString TForm1::TabelaDragFile(int Row) {
     AddLogLine(this, status.message());
     return {};
   }
-  return toolkit::AnsiToString(path);
+  return path;
 }

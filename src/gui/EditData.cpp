@@ -9,5 +9,5 @@ void TForm1::EditDataButtonClick(TObject* /*Sender*/) {
   const int row = Tabela->Row();
   if (!asrkit::IsChunkRow(State, row)) return;
   // Each click opens another window, so that chunks can be compared side by side.
-  gui_preview::OpenPreview(State, row - 1, this);
+  gui_preview::OpenPreview(State, row - 1, *this);
 }

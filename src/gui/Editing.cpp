@@ -3,8 +3,9 @@
 // the imports, each with one log line.
 #include "Main.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/Text.h"
 
-void TForm1::ArchiveRead(const QString& path) {
+void TForm1::ArchiveRead(const std::string& path) {
   archivePath_ = path;
   ForgetEdits();
 }
@@ -16,8 +17,9 @@ void TForm1::ForgetEdits() {
 
 void TForm1::UpdateCaption() {
   // Before the first open the title is the one the window description gives.
-  if (archivePath_.isEmpty()) return;
-  SetCaption(history_.Modified() ? QStringLiteral("*") + archivePath_ : archivePath_);
+  if (archivePath_.empty()) return;
+  const std::string path = toolkit::ShownText(archivePath_);
+  SetCaption(history_.Modified() ? "*" + path : path);
 }
 
 void TForm1::RecordImport(gui::ImportKind kind, std::int32_t index, const std::string& path,
@@ -29,8 +31,7 @@ void TForm1::RecordImport(gui::ImportKind kind, std::int32_t index, const std::s
 bool TForm1::CanLoseChanges() {
   if (!history_.Modified()) return true;
   switch (toolkit::AskSaveDiscardCancel(
-      this, QStringLiteral("Save changes to ") + archivePath_ + QLatin1Char('?'),
-      QStringLiteral("asrkit"))) {
+      this, "Save changes to " + toolkit::ShownText(archivePath_) + "?", "asrkit")) {
     case toolkit::SaveChoice::kSave:
       return SaveAs();
     case toolkit::SaveChoice::kDiscard:

@@ -1,35 +1,22 @@
 #include "Main.h"
 
-#include <QString>
 #include <charconv>
 
 #include "About.h"
+#include "MainWindowDescription.h"
 #include "archive_format.h"
 #include "archive_writer.h"
 #include "messages.h"
 #include "open_archive.h"
 #include "resource_chunk.h"
-#include "toolkit/Application.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/Text.h"
-#include "ui_Main.h"
 
-using toolkit::AnsiToString;
-using toolkit::Guarded;
-using toolkit::StringToAnsi;
 namespace msg = asrkit::msg;
 
 TForm1* Form1 = nullptr;
 
 namespace {
-
-// The dialogs' filter texts as stored: description|patterns pairs, with the
-// descriptions' padding kept because the dialog shows them verbatim.
-constexpr const char* kOpenFilter =
-    "*.asr,*.pc        |*.asr;*.pc;*.ent;*.prf;*.ext;*.ept|All files (*.*)|*.*";
-constexpr const char* kSaveFilter =
-    "Asura File        |*.asr;*.pc;*.ent;*.prf;*.ext;*.ept|All Files (*.*)|*.*";
-constexpr const char* kBlockFilter = "*.bin     |*.bin|All Files (*.*)|*.*";
 
 // What the Open command's steps in the model mean for the window.
 class FormOpenListener : public asrkit::OpenListener {
@@ -50,13 +37,13 @@ class FormOpenListener : public asrkit::OpenListener {
   }
 
   void ChunksCopied() override {
-    form_->SaveButton->setEnabled(true);
-    form_->BlockFromFile->setEnabled(true);
-    form_->BlockToFile->setEnabled(true);
-    form_->LoadDataButton->setEnabled(true);
-    form_->EditDataButton->setEnabled(true);
-    form_->SaveDataButton->setEnabled(true);
-    form_->AllBlocksToFile->setEnabled(true);
+    form_->SaveButton->SetEnabled(true);
+    form_->BlockFromFile->SetEnabled(true);
+    form_->BlockToFile->SetEnabled(true);
+    form_->LoadDataButton->SetEnabled(true);
+    form_->EditDataButton->SetEnabled(true);
+    form_->SaveDataButton->SetEnabled(true);
+    form_->AllBlocksToFile->SetEnabled(true);
   }
 
  private:
@@ -65,84 +52,28 @@ class FormOpenListener : public asrkit::OpenListener {
 
 }  // namespace
 
-void AddLogLine(TForm1* form, std::string_view line) { form->Info->Lines->Add(AnsiToString(line)); }
+void AddLogLine(TForm1* form, std::string_view line) {
+  form->Info->Lines->Add(toolkit::ShownText(line));
+}
 
-TForm1::TForm1(QWidget* Owner) : TForm(Owner), ui_(std::make_unique<Ui::TForm1>()) {
-  ui_->setupUi(this);
-  OpenButton = ui_->OpenButton;
-  Tabela = ui_->Tabela;
-  OpenFileDialog = new TOpenDialog(this, QStringLiteral("OpenFileDialog"));
-  OpenFileDialog->Filter = QString::fromLatin1(kOpenFilter);
-  Info = ui_->Info;
-  SaveButton = ui_->SaveButton;
-  SaveFileDialog = new TSaveDialog(this, QStringLiteral("SaveFileDialog"));
-  SaveFileDialog->Filter = QString::fromLatin1(kSaveFilter);
-  ProgressBar1 = ui_->ProgressBar1;
-  LoadDataButton = ui_->LoadDataButton;
-  SaveDataButton = ui_->SaveDataButton;
-  GroupDataInBlock = ui_->GroupDataInBlock;
-  EditDataButton = ui_->EditDataButton;
-  GroupBlock = ui_->GroupBlock;
-  GroupAsr = ui_->GroupAsr;
-  BlockToFile = ui_->BlockToFile;
-  BlockFromFile = ui_->BlockFromFile;
-  BlockFromFileDialog = new TOpenDialog(this, QStringLiteral("BlockFromFileDialog"));
-  BlockFromFileDialog->Filter = QString::fromLatin1(kBlockFilter);
-  LoadDataDialog = new TOpenDialog(this, QStringLiteral("LoadDataDialog"));  // no filter
-  AllBlocksToFile = ui_->AllBlocksToFile;
-  Label1 = ui_->Label1;
-
-  // Each button's handler is its name followed by Click, so a reader finds it by name.
-  // Guarded: what a handler throws is shown, and the window goes on.
-  connect(OpenButton, &QPushButton::clicked, this,
-          Guarded([this] { OpenButtonClick(OpenButton); }));
-  connect(SaveButton, &QPushButton::clicked, this,
-          Guarded([this] { SaveButtonClick(SaveButton); }));
-  connect(BlockFromFile, &QPushButton::clicked, this,
-          Guarded([this] { BlockFromFileClick(BlockFromFile); }));
-  connect(BlockToFile, &QPushButton::clicked, this,
-          Guarded([this] { BlockToFileClick(BlockToFile); }));
-  connect(AllBlocksToFile, &QPushButton::clicked, this,
-          Guarded([this] { AllBlocksToFileClick(AllBlocksToFile); }));
-  connect(LoadDataButton, &QPushButton::clicked, this,
-          Guarded([this] { LoadDataButtonClick(LoadDataButton); }));
-  connect(SaveDataButton, &QPushButton::clicked, this,
-          Guarded([this] { SaveDataButtonClick(SaveDataButton); }));
-  connect(EditDataButton, &QPushButton::clicked, this,
-          Guarded([this] { EditDataButtonClick(EditDataButton); }));
-
-  FindBox = new toolkit::TFindBox(this);
-  Tabela->OnKeyDown = [this](toolkit::WORD& key, toolkit::TShiftState shift) {
-    TabelaKeyDown(key, shift);
-  };
-  Tabela->OnDblClick = [this] { TabelaDblClick(Tabela); };
-  Tabela->OnContextPopup = [this](QPoint at) { TabelaContextPopup(at); };
-  Tabela->OnFindItem = [this](const QString& text, int start) {
-    return TabelaFindItem(text, start);
-  };
-  Tabela->OnDragFile = [this](int row) { return TabelaDragFile(row); };
-  SetAcceptFiles(true);
-  OnDropFile = [this](const QString& path, QPoint at) { FormDropFile(path, at); };
+TForm1::TForm1(TComponent* Owner) : TForm(Owner, "TForm1") {
+  FindBox = Make<TFindBox>(this, "FindBox");
+  RowMenu = Make<TPopupMenu>("RowMenu");
   BindKeys();
-
-  InstallAboutBox(this);
-  FormCreate(this);
+  InstallAboutBox(*this);
+  toolkit::LoadDescription(*this, MainWindowDescription());
 }
 
 TForm1::~TForm1() {
   if (Form1 == this) Form1 = nullptr;
 }
 
-void TForm1::DoCloseQuery(bool& CanClose) { FormCloseQuery(this, CanClose); }
-
-void TForm1::DoClose(TCloseAction& Action) { FormClose(this, Action); }
-
 void TForm1::FormCreate(TObject* /*Sender*/) {
-  Tabela->Cells[0][0] = QStringLiteral("File");
-  Tabela->Cells[1][0] = QString();
-  Tabela->Cells[2][0] = QStringLiteral("Ext");
-  Tabela->Cells[3][0] = QStringLiteral("Name");
-  Tabela->Cells[4][0] = QStringLiteral("Size");
+  Tabela->Cells[0][0] = "File";
+  Tabela->Cells[1][0] = "";
+  Tabela->Cells[2][0] = "Ext";
+  Tabela->Cells[3][0] = "Name";
+  Tabela->Cells[4][0] = "Size";
 }
 
 void TForm1::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {
@@ -163,8 +94,7 @@ void TForm1::OpenButtonClick(TObject* /*Sender*/) {
 void TForm1::OpenChosenFile() {
   FormOpenListener listener(this);
   // The file is read whole and closed inside; a failure has logged its line.
-  const bool read =
-      asrkit::ReadArchiveImage(State, StringToAnsi(OpenFileDialog->FileName), listener).ok();
+  const bool read = asrkit::ReadArchiveImage(State, OpenFileDialog->FileName, listener).ok();
   // A read cut short has released the table all the same.
   if (!State.TableBuilt) ForgetEdits();
   if (read) ParseArchive(this);
@@ -205,7 +135,10 @@ void TForm1::SaveButtonClick(TObject* /*Sender*/) { SaveAs(); }
 bool TForm1::SaveAs() {
   const std::string text(msg::kConfirmText);
   const std::string caption(msg::kConfirmCaption);
-  if (MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OKCANCEL) == IDCANCEL) return false;
+  if (toolkit::MessageBoxA(nullptr, text.c_str(), caption.c_str(), toolkit::MB_OKCANCEL) ==
+      toolkit::IDCANCEL) {
+    return false;
+  }
   AddLogLine(this, msg::kSavingFile);
   SaveFileDialog->FileName = OpenFileDialog->FileName;
   if (!SaveFileDialog->Execute()) {
@@ -213,8 +146,7 @@ bool TForm1::SaveAs() {
     return false;
   }
   FormProgress progress(this);
-  const asrkit::Status status =
-      asrkit::SaveArchive(State, StringToAnsi(SaveFileDialog->FileName), progress);
+  const asrkit::Status status = asrkit::SaveArchive(State, SaveFileDialog->FileName, progress);
   AddLogLine(this, status.ok() ? msg::kSaved : std::string_view(status.message()));
   if (!status.ok()) return false;
   history_.MarkSaved();

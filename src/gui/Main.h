@@ -1,13 +1,12 @@
-// Unit Main: the main window class TForm1 with its window description
-// (Main.ui), the Open and Save As commands, ParseArchive and FillChunkList.
-// The chunk commands are in Block.cpp, the payload commands in
-// Datainblock.cpp. Every command works through the
-// Qt-free archive model in src/archive and turns its results into log lines,
-// grid cells and progress.
+// Unit Main: the main window class TForm1, built from its window
+// description (MainWindowDescription.cpp), the Open and Save As commands,
+// ParseArchive and FillChunkList. The chunk commands are in Block.cpp, the
+// payload commands in Datainblock.cpp. Every command works through the
+// archive model in src/archive and turns its results into log lines, grid
+// cells and progress. The window names toolkit types only.
 #pragma once
 
-#include <QGroupBox>
-#include <QLabel>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,42 +20,37 @@
 #include "toolkit/FileDialog.h"
 #include "toolkit/FindBox.h"
 #include "toolkit/Form.h"
+#include "toolkit/GroupBox.h"
 #include "toolkit/Keys.h"
+#include "toolkit/Label.h"
 #include "toolkit/Memo.h"
 #include "toolkit/PopupMenu.h"
 #include "toolkit/ProgressBar.h"
 #include "toolkit/StringGrid.h"
 #include "toolkit/TempFolder.h"
 
-namespace Ui {
-class TForm1;
-}
-
-using TGroupBox = QGroupBox;
-using TLabel = QLabel;
-
 class TForm1 : public TForm {
  public:
   // Component fields, in the order the window declares them. The window owns them.
-  TButton* OpenButton;
-  TStringGrid* Tabela;
-  TOpenDialog* OpenFileDialog;
-  TMemo* Info;
-  TButton* SaveButton;
-  TSaveDialog* SaveFileDialog;
-  TProgressBar* ProgressBar1;
-  TButton* LoadDataButton;
-  TButton* SaveDataButton;
-  TGroupBox* GroupDataInBlock;
-  TButton* EditDataButton;
-  TGroupBox* GroupBlock;
-  TGroupBox* GroupAsr;
-  TButton* BlockToFile;
-  TButton* BlockFromFile;
-  TOpenDialog* BlockFromFileDialog;
-  TOpenDialog* LoadDataDialog;
-  TButton* AllBlocksToFile;
-  TLabel* Label1;
+  TButton* OpenButton = nullptr;
+  TStringGrid* Tabela = nullptr;
+  TOpenDialog* OpenFileDialog = nullptr;
+  TMemo* Info = nullptr;
+  TButton* SaveButton = nullptr;
+  TSaveDialog* SaveFileDialog = nullptr;
+  TProgressBar* ProgressBar1 = nullptr;
+  TButton* LoadDataButton = nullptr;
+  TButton* SaveDataButton = nullptr;
+  TGroupBox* GroupDataInBlock = nullptr;
+  TButton* EditDataButton = nullptr;
+  TGroupBox* GroupBlock = nullptr;
+  TGroupBox* GroupAsr = nullptr;
+  TButton* BlockToFile = nullptr;
+  TButton* BlockFromFile = nullptr;
+  TOpenDialog* BlockFromFileDialog = nullptr;
+  TOpenDialog* LoadDataDialog = nullptr;
+  TButton* AllBlocksToFile = nullptr;
+  TLabel* Label1 = nullptr;
 
   // Handlers, in the order the window declares them.
   void OpenButtonClick(TObject* Sender);
@@ -79,19 +73,23 @@ class TForm1 : public TForm {
 
   // Opens `FileName` as Open does once that file is chosen: the command
   // line and a dropped archive (Desktop.cpp).
-  void OpenFile(const QString& FileName);
-  void FormDropFile(const QString& Path, QPoint Pos);
-  QString TabelaDragFile(int Row);
+  void OpenFile(const std::string& FileName);
+  void FormDropFile(TObject* Sender, const std::string& FileName, TPoint MousePos);
+  std::string TabelaDragFile(TObject* Sender, int Row);
 
   // The keyboard, the row menu and finding rows (Navigation.cpp).
-  void TabelaKeyDown(toolkit::WORD& Key, toolkit::TShiftState Shift);
+  void TabelaKeyDown(TObject* Sender, toolkit::WORD& Key, toolkit::TShiftState Shift);
   void TabelaDblClick(TObject* Sender);
-  void TabelaContextPopup(QPoint MousePos);
-  int TabelaFindItem(const QString& Text, int StartRow);
+  void TabelaContextPopup(TObject* Sender, TPoint MousePos);
+  int TabelaFindItem(TObject* Sender, const std::string& Text, int StartRow);
   // Every entry of the row menu, in one place.
-  std::vector<toolkit::TMenuItem> RowMenuItems(int Row);
+  std::vector<TMenuItem> RowMenuItems(int Row);
   void ShowFindBox();
   void FindNext(bool Backwards);
+
+  // The row menu's Unpack to Folder and Pack from Folder (Bundle.cpp).
+  void UnpackToFolder();
+  void PackFromFolder();
 
   // Import Chunk and Load from File on chunk `index`, from `path` or, when
   // none is given, from the file their dialog asks for (Block.cpp,
@@ -99,23 +97,21 @@ class TForm1 : public TForm {
   void LoadChunk(std::int32_t index, const std::optional<std::string>& path);
   void LoadPayload(std::int32_t index, const std::optional<std::string>& path);
 
-  toolkit::TFindBox* FindBox;
+  // Made by the find and menu code, not by the window description.
+  TFindBox* FindBox = nullptr;
+  TPopupMenu* RowMenu = nullptr;
 
   // A file has been read whole for Open: the title names it, and the edits
   // of the table it replaces can no longer be undone.
-  void ArchiveRead(const QString& path);
+  void ArchiveRead(const std::string& path);
 
   // Builds every component of the window description, binds the handlers
-  // to their events by name, then runs FormCreate (OnCreate).
-  explicit TForm1(QWidget* Owner);
+  // to their events, then runs FormCreate (OnCreate).
+  explicit TForm1(TComponent* Owner);
   ~TForm1() override;
 
   // The one process-wide archive state; the window owns it.
   asrkit::ArchiveState State;
-
- protected:
-  void DoCloseQuery(bool& CanClose) override;
-  void DoClose(TCloseAction& Action) override;
 
  private:
   // Save As's steps; true when the archive was written.
@@ -131,8 +127,8 @@ class TForm1 : public TForm {
                     gui::ChunkEntry before);
   void BindKeys();
 
-  std::unique_ptr<Ui::TForm1> ui_;
-  QString archivePath_;
+  std::string archivePath_;
+  std::string bundleFolder_;  // the folder last unpacked to or packed from
   gui::EditHistory history_;
   std::unique_ptr<toolkit::TTempFolder> dragFolder_;
   int drags_ = 0;

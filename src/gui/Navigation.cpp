@@ -21,67 +21,52 @@ constexpr int kNameColumn = 3;
 }  // namespace
 
 void TForm1::BindKeys() {
-  AddShortCut(ShortCut('O', ssCtrl), [this] { OpenButton->click(); });
-  AddShortCut(ShortCut('S', ssCtrl), [this] { SaveButton->click(); });
-  AddShortCut(ShortCut('E', ssCtrl), [this] { BlockToFile->click(); });
+  AddShortCut(ShortCut('O', ssCtrl), [this] { OpenButton->Click(); });
+  AddShortCut(ShortCut('S', ssCtrl), [this] { SaveButton->Click(); });
+  AddShortCut(ShortCut('E', ssCtrl), [this] { BlockToFile->Click(); });
   AddShortCut(ShortCut('Z', ssCtrl), [this] { UndoImport(); });
   AddShortCut(ShortCut('Y', ssCtrl), [this] { RedoImport(); });
   AddShortCut(ShortCut('Z', ssCtrl | ssShift), [this] { RedoImport(); });
   AddShortCut(ShortCut('F', ssCtrl), [this] { ShowFindBox(); });
   AddShortCut(ShortCut(toolkit::VK_F3, 0), [this] { FindNext(false); });
   AddShortCut(ShortCut(toolkit::VK_F3, ssShift), [this] { FindNext(true); });
-  FindBox->OnChange = [this] {
+  FindBox->OnChange = [this](TObject* /*Sender*/) {
     // Typing in the box keeps the selected row while it still matches.
-    const int row = TabelaFindItem(FindBox->FindText(), Tabela->Row());
+    const int row = TabelaFindItem(Tabela, FindBox->FindText(), Tabela->Row());
     if (row > 0) Tabela->SetRow(row);
-    FindBox->SetFound(row > 0 || FindBox->FindText().isEmpty());
+    FindBox->SetFound(row > 0 || FindBox->FindText().empty());
   };
-  FindBox->OnFind = [this](bool backwards) { FindNext(backwards); };
-  FindBox->OnClose = [this] { Tabela->setFocus(); };
+  FindBox->OnFind = [this](TObject* /*Sender*/, bool backwards) { FindNext(backwards); };
+  FindBox->OnClose = [this](TObject* /*Sender*/) { Tabela->SetFocus(); };
 }
 
-void TForm1::TabelaKeyDown(toolkit::WORD& Key, toolkit::TShiftState Shift) {
+void TForm1::TabelaKeyDown(TObject* /*Sender*/, toolkit::WORD& Key, toolkit::TShiftState Shift) {
   if (Key == toolkit::VK_RETURN && Shift == 0) {
-    EditDataButton->click();
+    EditDataButton->Click();
     Key = 0;
   }
 }
 
-void TForm1::TabelaDblClick(TObject* /*Sender*/) { EditDataButton->click(); }
+void TForm1::TabelaDblClick(TObject* /*Sender*/) { EditDataButton->Click(); }
 
-std::vector<toolkit::TMenuItem> TForm1::RowMenuItems(int Row) {
+std::vector<TMenuItem> TForm1::RowMenuItems(int Row) {
   const bool chunk = asrkit::IsChunkRow(State, Row);
   const bool resource =
       chunk && State.ChunkTags[static_cast<std::size_t>(Row - 1)] == asrkit::TagRSCF;
-  const auto press = [](TButton* button) { return [button] { button->click(); }; };
+  const auto press = [](TButton* button) { return [button] { button->Click(); }; };
   return {
-      {QStringLiteral("Preview"), QStringLiteral("Enter"), chunk && EditDataButton->isEnabled(),
-       press(EditDataButton)},
-      {QStringLiteral("Export Chunk"), QStringLiteral("Ctrl+E"), chunk && BlockToFile->isEnabled(),
-       press(BlockToFile)},
-      {QStringLiteral("Import Chunk"),
-       {},
-       chunk && BlockFromFile->isEnabled(),
-       press(BlockFromFile)},
-      {QStringLiteral("Save to File"),
-       {},
-       resource && SaveDataButton->isEnabled(),
-       press(SaveDataButton)},
-      {QStringLiteral("Load from File"),
-       {},
-       resource && LoadDataButton->isEnabled(),
-       press(LoadDataButton)},
-      {toolkit::cLineCaption, {}, true, {}},
-      {QStringLiteral("Copy Name"),
-       {},
-       resource,
+      {"Preview", "Enter", chunk && EditDataButton->Enabled(), press(EditDataButton)},
+      {"Export Chunk", "Ctrl+E", chunk && BlockToFile->Enabled(), press(BlockToFile)},
+      {"Import Chunk", "", chunk && BlockFromFile->Enabled(), press(BlockFromFile)},
+      {"Save to File", "", resource && SaveDataButton->Enabled(), press(SaveDataButton)},
+      {"Load from File", "", resource && LoadDataButton->Enabled(), press(LoadDataButton)},
+      {std::string(toolkit::cLineCaption), "", true, {}},
+      {"Copy Name", "", resource,
        [this, Row] {
          if (!asrkit::IsChunkRow(State, Row)) return;
-         toolkit::SetClipboardText(toolkit::AnsiToString(asrkit::ResourceNameView(State, Row - 1)));
+         toolkit::SetClipboardText(toolkit::ShownText(asrkit::ResourceNameView(State, Row - 1)));
        }},
-      {QStringLiteral("Copy Offset"),
-       {},
-       chunk,
+      {"Copy Offset", "", chunk,
        [this, Row] {
          if (!asrkit::IsChunkRow(State, Row)) return;
          // Where the chunk lies in the file the table would be saved as.
@@ -89,23 +74,29 @@ std::vector<toolkit::TMenuItem> TForm1::RowMenuItems(int Row) {
          for (std::int32_t i = 0; i < Row - 1; ++i) {
            offset += State.ChunkSizes[static_cast<std::size_t>(i)];
          }
-         toolkit::SetClipboardText(QString::number(offset));
+         toolkit::SetClipboardText(std::to_string(offset));
        }},
+      {std::string(toolkit::cLineCaption), "", true, {}},
+      {"Unpack to Folder...", "", SaveButton->Enabled(), [this] { UnpackToFolder(); }},
+      {"Pack from Folder...", "", true, [this] { PackFromFolder(); }},
   };
 }
 
-void TForm1::TabelaContextPopup(QPoint MousePos) {
-  const bool keyboard = MousePos.x() < 0;
+void TForm1::TabelaContextPopup(TObject* /*Sender*/, TPoint MousePos) {
+  const bool keyboard = MousePos.X < 0;
   const int row = keyboard ? Tabela->Row() : Tabela->MouseToRow(MousePos);
   if (row < TStringGrid::kFixedRows) return;
   Tabela->SetRow(row);
-  const QRect cell = Tabela->CellRect(0, row);
-  const QPoint at = keyboard ? cell.bottomLeft() + QPoint(cell.width() / 2, 0) : MousePos;
-  toolkit::Popup(Tabela, QStringLiteral("RowMenu"), RowMenuItems(row), Tabela->mapToGlobal(at));
+  // From the keyboard, below the middle of the row's first cell.
+  const TRect cell = Tabela->CellRect(0, row);
+  const TPoint at = keyboard ? TPoint{cell.Left + cell.Width() / 2, cell.Bottom - 1} : MousePos;
+  RowMenu->Items = RowMenuItems(row);
+  RowMenu->PopupComponent = Tabela;
+  RowMenu->Popup(Tabela->ClientToScreen(at));
 }
 
-int TForm1::TabelaFindItem(const QString& Text, int StartRow) {
-  const gui::NameMatcher matcher(toolkit::StringToAnsi(Text));
+int TForm1::TabelaFindItem(TObject* /*Sender*/, const std::string& Text, int StartRow) {
+  const gui::NameMatcher matcher(Text);
   return gui::FindRow(matcher, TStringGrid::kFixedRows, Tabela->RowCount() - 1, StartRow,
                       gui::SearchDirection::kForward,
                       [this](int row) { return Tabela->CellText(kNameColumn, row); });
@@ -116,18 +107,19 @@ void TForm1::ShowFindBox() {
   constexpr int kWidth = 220;
   constexpr int kHeight = 26;
   constexpr int kScrollBarRoom = 20;
-  FindBox->setGeometry(Tabela->x() + Tabela->width() - kWidth - kScrollBarRoom,
-                       Tabela->y() + Tabela->DefaultRowHeight() + 4, kWidth, kHeight);
+  const TRect grid = Tabela->BoundsRect();
+  FindBox->SetBounds(grid.Right - kWidth - kScrollBarRoom,
+                     grid.Top + Tabela->DefaultRowHeight() + 4, kWidth, kHeight);
   FindBox->Execute();
 }
 
 void TForm1::FindNext(bool Backwards) {
-  const QString text = FindBox->FindText();
-  if (text.isEmpty()) {
+  const std::string text = FindBox->FindText();
+  if (text.empty()) {
     ShowFindBox();
     return;
   }
-  const gui::NameMatcher matcher(toolkit::StringToAnsi(text));
+  const gui::NameMatcher matcher(text);
   const int current = Tabela->Row();
   const int row =
       gui::FindRow(matcher, TStringGrid::kFixedRows, Tabela->RowCount() - 1,

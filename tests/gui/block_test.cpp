@@ -35,7 +35,7 @@ TEST_F(BlockTest, ExportChunkWritesTheSelectedChunk) {
   SelectRow(3);
   Click("BlockToFile");
   const std::string path = folder + "/BLOCK.3.bin";
-  EXPECT_EQ(LogFrom(start), (QStringList{"Chunk saved to: " + Q(path)}));
+  EXPECT_EQ(LogFrom(start), (Lines{"Chunk saved to: " + Shown(path)}));
   EXPECT_EQ(ReadFile(path), chunks[2]);
 }
 
@@ -43,9 +43,9 @@ TEST_F(BlockTest, ExportChunkReportsAFileThatCannotBeWritten) {
   asrkit::testing::WriteFile(folder, Bytes{1});  // a file where the folder should be
   SelectRow(1);
   Click("BlockToFile");
-  const QStringList lines = LogFrom(start);
-  ASSERT_EQ(lines.size(), 1);
-  EXPECT_FALSE(lines[0].startsWith(QStringLiteral("Chunk saved to: "))) << lines[0].toStdString();
+  const Lines lines = LogFrom(start);
+  ASSERT_EQ(lines.size(), 1U);
+  EXPECT_FALSE(lines[0].starts_with("Chunk saved to: ")) << lines[0];
 }
 
 TEST_F(BlockTest, ExportAllCancelledDoesNothing) {
@@ -54,16 +54,16 @@ TEST_F(BlockTest, ExportAllCancelledDoesNothing) {
   EXPECT_EQ(LogCount(), start);
   EXPECT_FALSE(std::filesystem::exists(folder));
   const toolkit::DialogRequest& box = dialogs.Asked().back();
-  EXPECT_EQ(box.text.toStdString(),
+  EXPECT_EQ(box.text,
             "All chunks of data contained in this file will be saved to a new folder. Do you want "
             "to continue?");
-  EXPECT_EQ(box.caption.toStdString(), "Saving Chunks");
+  EXPECT_EQ(box.caption, "Saving Chunks");
 }
 
 TEST_F(BlockTest, ExportAllWritesEveryChunkFile) {
   dialogs.AnswerBox(true);
   Click("AllBlocksToFile");
-  EXPECT_EQ(LogFrom(start), (QStringList{"Saving chunks...                ", "Saved.     "}));
+  EXPECT_EQ(LogFrom(start), (Lines{"Saving chunks...                ", "Saved.     "}));
   for (std::size_t i = 0; i < chunks.size(); ++i) {
     EXPECT_EQ(ReadFile(folder + "/BLOCK." + std::to_string(i + 1) + ".bin"), chunks[i]);
   }
@@ -75,10 +75,10 @@ TEST_F(BlockTest, ExportAllIntoAFileInsteadOfAFolderSaysSoOnceAndNotSaved) {
   asrkit::testing::WriteFile(folder, Bytes{1});
   dialogs.AnswerBox(true);
   Click("AllBlocksToFile");
-  const QStringList lines = LogFrom(start);
-  ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('\n')).toStdString();
-  EXPECT_EQ(lines.first(), QStringLiteral("Saving chunks...                "));
-  EXPECT_TRUE(lines.last().contains(Q(folder))) << lines.last().toStdString();
+  const Lines lines = LogFrom(start);
+  ASSERT_EQ(lines.size(), 2U) << Joined(lines);
+  EXPECT_EQ(lines.front(), "Saving chunks...                ");
+  EXPECT_TRUE(Contains(lines.back(), Shown(folder))) << lines.back();
 }
 
 // Folders stand where two chunk files should go: each file that fails is
@@ -89,11 +89,11 @@ TEST_F(BlockTest, ExportAllReportsEachFailedFileAndDoesNotClaimSaved) {
   std::filesystem::create_directory(folder + "/BLOCK.3.bin");
   dialogs.AnswerBox(true);
   Click("AllBlocksToFile");
-  const QStringList lines = LogFrom(start);
-  ASSERT_EQ(lines.size(), 4) << lines.join(QLatin1Char('\n')).toStdString();
-  EXPECT_TRUE(lines[1].contains(QStringLiteral("BLOCK.2.bin"))) << lines[1].toStdString();
-  EXPECT_TRUE(lines[2].contains(QStringLiteral("BLOCK.3.bin"))) << lines[2].toStdString();
-  EXPECT_EQ(lines.last().toStdString(), asrkit::msg::ExportAllFailedLine(2, 3));
+  const Lines lines = LogFrom(start);
+  ASSERT_EQ(lines.size(), 4U) << Joined(lines);
+  EXPECT_TRUE(Contains(lines[1], "BLOCK.2.bin")) << lines[1];
+  EXPECT_TRUE(Contains(lines[2], "BLOCK.3.bin")) << lines[2];
+  EXPECT_EQ(lines.back(), asrkit::msg::ExportAllFailedLine(2, 3));
 }
 
 // "...asr" leaves ".." as the export folder's name, the folder above: each
@@ -114,19 +114,19 @@ TEST_F(WindowTest, ExportsOfAnArchiveNamedDotDotAreRefusedWithOneLine) {
     const int before = LogCount();
     if (std::string_view(button) == "AllBlocksToFile") dialogs.AnswerBox(true);
     Click(button);
-    const QStringList lines = LogFrom(before);
-    ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(lines.last().contains(Q(archive))) << lines.last().toStdString();
-    EXPECT_EQ(lines.size(), std::string_view(button) == "AllBlocksToFile" ? 2 : 1);
+    const Lines lines = LogFrom(before);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(Contains(lines.back(), Shown(archive))) << lines.back();
+    EXPECT_EQ(lines.size(), std::string_view(button) == "AllBlocksToFile" ? 2U : 1U);
     EXPECT_EQ(listing(), 2) << "only sub and the archive";
   }
 }
 
 TEST_F(BlockTest, ImportChunkCancelledLeavesTheChunk) {
   SelectRow(2);
-  dialogs.CancelFile(QStringLiteral("BlockFromFileDialog"));
+  dialogs.CancelFile("BlockFromFileDialog");
   Click("BlockFromFile");
-  EXPECT_EQ(LogFrom(start), (QStringList{"Loading RSCF chunk...", "Cancelled!"}));
+  EXPECT_EQ(LogFrom(start), (Lines{"Loading RSCF chunk...", "Cancelled!"}));
   EXPECT_EQ(form->State.ChunkSizes[1], 20);
 }
 
@@ -134,31 +134,31 @@ TEST_F(BlockTest, ImportChunkReplacesTheChunkAndRefillsTheList) {
   const Bytes replacement = ResourceChunk("snd\\boom.wav", Payload("RIFF", 16));
   const std::string path = Write("new.bin", replacement);
   SelectRow(2);
-  dialogs.AcceptFile(QStringLiteral("BlockFromFileDialog"), path);
+  dialogs.AcceptFile("BlockFromFileDialog", path);
   Click("BlockFromFile");
   EXPECT_EQ(LogFrom(start),
-            (QStringList{"Loading RSCF chunk...", "Chunk loaded: 2   chunks " + Q(path)}));
+            (Lines{"Loading RSCF chunk...", "Chunk loaded: 2   chunks " + Shown(path)}));
   EXPECT_EQ(dialogs.Asked().back().filter, form->BlockFromFileDialog->Filter);
-  EXPECT_EQ(Row(2), (QStringList{"2", "RSCF", "WAV File", "snd\\boom.wav",
-                                 QString::number(replacement.size()), ""}));
+  EXPECT_EQ(Row(2), (Lines{"2", "RSCF", "WAV File", "snd\\boom.wav",
+                           std::to_string(replacement.size()), ""}));
   // A resource chunk replaced by a plain one loses its kind and name.
   const std::string plain = Write("plain.bin", PlainChunk("ABCD", 16));
   SelectRow(1);
-  dialogs.AcceptFile(QStringLiteral("BlockFromFileDialog"), plain);
+  dialogs.AcceptFile("BlockFromFileDialog", plain);
   Click("BlockFromFile");
-  EXPECT_EQ(Log().last(), "Chunk loaded: 1   chunks " + Q(plain));
-  EXPECT_EQ(Row(1), (QStringList{"1", "ABCD", "", "", "16", ""}));
+  EXPECT_EQ(Log().back(), "Chunk loaded: 1   chunks " + Shown(plain));
+  EXPECT_EQ(Row(1), (Lines{"1", "ABCD", "", "", "16", ""}));
 }
 
 TEST_F(BlockTest, ImportChunkRefusesAFileItCannotTakeWithOneLine) {
   SelectRow(3);
-  dialogs.AcceptFile(QStringLiteral("BlockFromFileDialog"), dir / "missing.bin");
+  dialogs.AcceptFile("BlockFromFileDialog", dir / "missing.bin");
   Click("BlockFromFile");
-  const QStringList lines = LogFrom(start);
-  ASSERT_EQ(lines.size(), 2);
-  EXPECT_EQ(lines[0], QStringLiteral("Loading RSCF chunk..."));
-  EXPECT_TRUE(lines[1].endsWith(Q(dir / "missing.bin"))) << lines[1].toStdString();
-  EXPECT_EQ(Row(3), (QStringList{"3", "QRST", "", "", "12", ""}));
+  const Lines lines = LogFrom(start);
+  ASSERT_EQ(lines.size(), 2U);
+  EXPECT_EQ(lines[0], "Loading RSCF chunk...");
+  EXPECT_TRUE(lines[1].ends_with(Shown(dir / "missing.bin"))) << lines[1];
+  EXPECT_EQ(Row(3), (Lines{"3", "QRST", "", "", "12", ""}));
   EXPECT_EQ(form->State.ChunkSizes[2], 12);
 }
 

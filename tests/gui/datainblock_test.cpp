@@ -33,7 +33,7 @@ class PayloadTest : public WindowTest {
 TEST_F(PayloadTest, SaveToFileWritesThePayloadUnderTheResourceName) {
   SelectRow(2);
   Click("SaveDataButton");
-  EXPECT_EQ(LogFrom(start), (QStringList{"Saved to: " + Q(folder + "/rock.dds")}));
+  EXPECT_EQ(LogFrom(start), (Lines{"Saved to: " + Shown(folder + "/rock.dds")}));
   EXPECT_EQ(ReadFile(folder + "/rock.dds"), dds);
 }
 
@@ -48,28 +48,28 @@ TEST_F(PayloadTest, MalformedResourceIsRefusedWithOneLine) {
   SelectRow(3);
   Click("SaveDataButton");
   ASSERT_EQ(LogCount(), start + 1);
-  EXPECT_FALSE(Log().last().startsWith(QStringLiteral("Saved to: ")));
+  EXPECT_FALSE(Log().back().starts_with("Saved to: "));
   Click("LoadDataButton");  // refused before any dialog is asked
-  const QStringList lines = LogFrom(start + 1);
-  ASSERT_EQ(lines.size(), 2);
-  EXPECT_EQ(lines[0], QStringLiteral("Loading material...     "));
+  const Lines lines = LogFrom(start + 1);
+  ASSERT_EQ(lines.size(), 2U);
+  EXPECT_EQ(lines[0], "Loading material...     ");
   EXPECT_EQ(lines[1], Log()[start]);
 }
 
 TEST_F(PayloadTest, LoadFromFileCancelled) {
   SelectRow(2);
-  dialogs.CancelFile(QStringLiteral("LoadDataDialog"));
+  dialogs.CancelFile("LoadDataDialog");
   Click("LoadDataButton");
-  EXPECT_EQ(LogFrom(start), (QStringList{"Loading material...     ", "Cancelled!"}));
-  EXPECT_TRUE(dialogs.Asked().back().filter.isEmpty());
+  EXPECT_EQ(LogFrom(start), (Lines{"Loading material...     ", "Cancelled!"}));
+  EXPECT_TRUE(dialogs.Asked().back().filter.empty());
 }
 
 TEST_F(PayloadTest, LoadFromFileThatCannotBeOpenedAddsNoFurtherLine) {
   SelectRow(2);
   const std::int32_t size = form->State.ChunkSizes[1];
-  dialogs.AcceptFile(QStringLiteral("LoadDataDialog"), dir / "missing.wav");
+  dialogs.AcceptFile("LoadDataDialog", dir / "missing.wav");
   Click("LoadDataButton");
-  EXPECT_EQ(LogFrom(start), (QStringList{"Loading material...     "}));
+  EXPECT_EQ(LogFrom(start), (Lines{"Loading material...     "}));
   EXPECT_EQ(form->State.ChunkSizes[1], size);
 }
 
@@ -77,13 +77,12 @@ TEST_F(PayloadTest, LoadFromFileReplacesThePayloadAndNamesTheGridRow) {
   SelectRow(2);
   const std::int32_t kept = form->State.ChunkSizes[1] - 32;
   const std::string path = Write("boom.wav", Payload("RIFF", 5));
-  dialogs.AcceptFile(QStringLiteral("LoadDataDialog"), path);
+  dialogs.AcceptFile("LoadDataDialog", path);
   Click("LoadDataButton");
-  EXPECT_EQ(LogFrom(start),
-            (QStringList{"Loading material...     ", "File loaded: 2: " + Q(path)}));
+  EXPECT_EQ(LogFrom(start), (Lines{"Loading material...     ", "File loaded: 2: " + Shown(path)}));
   // Five bytes padded to eight; the name stays, the kind follows the payload.
   EXPECT_EQ(Row(2),
-            (QStringList{"2", "RSCF", "WAV File", "tex\\rock.tga", QString::number(kept + 8), ""}));
+            (Lines{"2", "RSCF", "WAV File", "tex\\rock.tga", std::to_string(kept + 8), ""}));
   Click("SaveDataButton");
   Bytes expected = Payload("RIFF", 5);
   expected.resize(8, 0);

@@ -3,8 +3,6 @@
 // opening and listing an archive (one of CHUNKS small chunks, 65,536 by
 // default, or the given file) in the window against the model's own open of
 // the same file, in one run. Offscreen unless QT_QPA_PLATFORM says otherwise.
-#include <QCoreApplication>
-#include <QTest>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include "open_archive.h"
 #include "toolkit/Application.h"
 #include "toolkit/DialogSeam.h"
+#include "toolkit/Testing.h"
 
 namespace {
 
@@ -26,33 +25,32 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 class AnswerOpen : public toolkit::DialogResponder {
  public:
-  explicit AnswerOpen(QString path) : path_(std::move(path)) {}
+  explicit AnswerOpen(std::string path) : path_(std::move(path)) {}
   toolkit::DialogAnswer Answer(const toolkit::DialogRequest&) override { return {true, path_}; }
 
  private:
-  QString path_;
+  std::string path_;
 };
 
-// Lets the window repaint what the handler changed, as the event loop would.
+// Lets the window repaint what the handler changed, as the message loop would.
 double Settle(TForm1& form) {
   const auto start = Clock::now();
-  QCoreApplication::processEvents();
-  form.repaint();
+  toolkit::testing::ProcessEvents();
+  toolkit::testing::PaintNow(form);
   return Ms(Clock::now() - start);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  toolkit::testing::UseHeadlessPlatform();
   const std::string given = argc > 1 ? argv[1] : "";
   const bool given_file = !given.empty() && std::filesystem::is_regular_file(given);
   const int chunks = given.empty() || given_file ? 65536 : std::atoi(given.c_str());
   TApplication app(argc, argv);
   TForm1 form(nullptr);
   Form1 = &form;
-  form.show();
-  (void)QTest::qWaitForWindowExposed(&form);
+  (void)toolkit::testing::ShowAndWait(form);
 
   // 1. 100,000 rows listed the way FillChunkList writes them.
   {
@@ -73,9 +71,9 @@ int main(int argc, char** argv) {
 
     // Typing to find a name that no row holds looks at every row: against a
     // plain case-sensitive search of the same names.
-    const QString missing = QStringLiteral("no such name");
+    const std::string missing = "no such name";
     start = Clock::now();
-    const int found = form.TabelaFindItem(missing, 1);
+    const int found = form.TabelaFindItem(form.Tabela, missing, 1);
     const double find = Ms(Clock::now() - start);
     start = Clock::now();
     int plain = 0;
@@ -128,10 +126,10 @@ int main(int argc, char** argv) {
       const bool ok = asrkit::OpenArchive(state, path).ok();
       const double model = Ms(Clock::now() - start);
 
-      AnswerOpen answer(QString::fromLocal8Bit(path));
+      AnswerOpen answer(path);
       toolkit::SetDialogResponder(&answer);
       start = Clock::now();
-      form.OpenButton->click();
+      form.OpenButton->Click();
       const double window = Ms(Clock::now() - start);
       toolkit::SetDialogResponder(nullptr);
       const double paint = Settle(form);
@@ -153,9 +151,9 @@ int main(int argc, char** argv) {
                 windows[kRounds / 2] / models[kRounds / 2]);
     const int rows = form.Tabela->RowCount();
     std::printf("rows %d, last row: %s | %s | %s\n", rows,
-                form.Tabela->Cell(0, rows - 1).toStdString().c_str(),
-                form.Tabela->Cell(1, rows - 1).toStdString().c_str(),
-                form.Tabela->Cell(4, rows - 1).toStdString().c_str());
+                std::string(form.Tabela->CellText(0, rows - 1)).c_str(),
+                std::string(form.Tabela->CellText(1, rows - 1)).c_str(),
+                std::string(form.Tabela->CellText(4, rows - 1)).c_str());
   }
   Form1 = nullptr;
   return 0;

@@ -1,17 +1,19 @@
 // A handler that throws: the exception is shown in an error box and the
 // window goes on running, as the window library it was written for does.
-#include <QTest>
-#include <QTimer>
 #include <functional>
 #include <new>
 #include <stdexcept>
 #include <utility>
 
 #include "toolkit/Exception.h"
+#include "toolkit/Testing.h"
+#include "toolkit/Timer.h"
 #include "window_fixture.h"
 
 namespace guitest {
 namespace {
+
+namespace ui = toolkit::testing;
 
 // Throws from inside the Open dialog, once; later dialogs are cancelled.
 // Error boxes are recorded.
@@ -28,7 +30,7 @@ class ThrowingDialogs : public toolkit::DialogResponder {
     return {};
   }
 
-  QStringList errors;
+  Lines errors;
 
  private:
   std::function<void()> raise_;
@@ -37,7 +39,7 @@ class ThrowingDialogs : public toolkit::DialogResponder {
 struct ThrowCase {
   std::string name;
   std::function<void()> raise;
-  QString shown;
+  std::string shown;
 };
 
 void PrintTo(const ThrowCase& c, std::ostream* os) { *os << c.name; }
@@ -48,39 +50,57 @@ TEST_P(HandlerExceptionTest, IsShownInAnErrorBoxAndTheWindowGoesOn) {
   ThrowingDialogs throwing(GetParam().raise);
   toolkit::SetDialogResponder(&throwing);
   Click("OpenButton");
-  EXPECT_EQ(throwing.errors, QStringList{GetParam().shown});
-  EXPECT_EQ(Log(), QStringList{"Opening file..."}) << "the handler ended where it threw";
+  EXPECT_EQ(throwing.errors, Lines{GetParam().shown});
+  EXPECT_EQ(Log(), Lines{"Opening file..."}) << "the handler ended where it threw";
 
   Click("OpenButton");
-  EXPECT_EQ(LogFrom(1), (QStringList{"Opening file...", "Cancelled! "}))
+  EXPECT_EQ(LogFrom(1), (Lines{"Opening file...", "Cancelled! "}))
       << "the next click still runs its handler";
-  EXPECT_EQ(throwing.errors.size(), 1);
-  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(throwing.errors.size(), 1U);
+  EXPECT_TRUE(form->Visible());
   toolkit::SetDialogResponder(&dialogs);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Thrown, HandlerExceptionTest,
     ::testing::Values(ThrowCase{"OutOfMemory", [] { throw std::bad_alloc(); }, "Out of memory"},
-                      ThrowCase{
-                          "ToolkitException",
-                          [] { throw Exception(QStringLiteral("The dialog could not be shown")); },
-                          "The dialog could not be shown"},
+                      ThrowCase{"ToolkitException",
+                                [] { throw Exception("The dialog could not be shown"); },
+                                "The dialog could not be shown"},
                       ThrowCase{"StandardException",
                                 [] { throw std::runtime_error("disk on fire"); }, "disk on fire"},
                       ThrowCase{"OtherObject", [] { throw 42; }, ""}),
     [](const auto& info) { return info.param.name; });
 
-// Not a click: an event whose handling throws is shown the same way by the
-// application object, and the loop goes on.
-TEST_F(WindowTest, ExceptionFromAnotherEventIsShownAndTheLoopGoesOn) {
+// Not a click: a timer whose handler throws is shown the same way, and the
+// loop goes on.
+TEST_F(WindowTest, ExceptionFromATimerIsShownAndTheLoopGoesOn) {
   ThrowingDialogs throwing(nullptr);
   toolkit::SetDialogResponder(&throwing);
-  QTimer::singleShot(0, form.get(), [] { throw std::runtime_error("queued work failed"); });
-  QTest::qWait(20);
-  EXPECT_EQ(throwing.errors, QStringList{"queued work failed"});
+  TTimer* timer = form->Make<TTimer>("FailingTimer");
+  timer->SetInterval(0);
+  timer->OnTimer = [timer](TObject* /*Sender*/) {
+    timer->SetEnabled(false);
+    throw std::runtime_error("queued work failed");
+  };
+  timer->SetEnabled(true);
+  ui::Wait(20);
+  EXPECT_EQ(throwing.errors, Lines{"queued work failed"});
   Click("OpenButton");
-  EXPECT_EQ(Log(), (QStringList{"Opening file...", "Cancelled! "}));
+  EXPECT_EQ(Log(), (Lines{"Opening file...", "Cancelled! "}));
+  toolkit::SetDialogResponder(&dialogs);
+}
+
+// Closing: a close query that throws keeps the window open, and says why.
+TEST_F(WindowTest, ACloseQueryThatThrowsKeepsTheWindowOpen) {
+  ThrowingDialogs throwing(nullptr);
+  toolkit::SetDialogResponder(&throwing);
+  form->OnCloseQuery = [](TObject* /*Sender*/, bool& /*CanClose*/) {
+    throw std::runtime_error("cannot ask");
+  };
+  EXPECT_FALSE(ui::CloseByUser(*form));
+  EXPECT_TRUE(form->Visible());
+  EXPECT_EQ(throwing.errors, Lines{"cannot ask"});
   toolkit::SetDialogResponder(&dialogs);
 }
 

@@ -1,23 +1,26 @@
 // The window from the keyboard: Tab out of the log, buttons pressed by
 // their keys, the grid's row keys, the window's shortcuts from wherever the
 // focus is, Enter and a double click to preview, and finding rows by name.
-#include <QApplication>
-#include <QLineEdit>
-#include <QScrollBar>
-#include <QTest>
+#include <algorithm>
+#include <functional>
+#include <tuple>
 
-#include "preview/PreviewWindow.h"
-#include "toolkit/FindBox.h"
+#include "toolkit/Testing.h"
 #include "window_fixture.h"
 
 namespace guitest {
 namespace {
 
+namespace ui = toolkit::testing;
 using asrkit::testing::Archive;
 using asrkit::testing::Bytes;
 using asrkit::testing::Payload;
 using asrkit::testing::PlainChunk;
 using asrkit::testing::ResourceChunk;
+using toolkit::ssCtrl;
+using toolkit::ssShift;
+using toolkit::TShiftState;
+using toolkit::WORD;
 
 class KeyboardTest : public WindowTest {
  protected:
@@ -25,47 +28,49 @@ class KeyboardTest : public WindowTest {
     WindowTest::SetUp();
     Activate();
   }
-  int Previews() const {
-    return static_cast<int>(
-        form->findChildren<gui_preview::PreviewWindow*>(Qt::FindDirectChildrenOnly).size());
-  }
 };
 
 TEST_F(KeyboardTest, TabLeavesTheLogForTheGridThenOpenWhichSpacePresses) {
   ASSERT_EQ(Focus(), form->Info) << "the log pane comes first in the tab order";
-  Key(Qt::Key_Tab);
+  Key(toolkit::VK_TAB);
   EXPECT_EQ(Focus(), form->Tabela);
-  Key(Qt::Key_Tab);  // past the progress bar and every disabled button
+  Key(toolkit::VK_TAB);  // past the progress bar and every disabled button
   EXPECT_EQ(Focus(), form->OpenButton);
-  dialogs.CancelFile(QStringLiteral("OpenFileDialog"));
-  Key(Qt::Key_Space);
-  EXPECT_EQ(Log(), (QStringList{"Opening file...", "Cancelled! "}));
-  EXPECT_FALSE(form->Info->toPlainText().contains(QLatin1Char('\t')));
-  Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  dialogs.CancelFile("OpenFileDialog");
+  Key(toolkit::VK_SPACE);
+  EXPECT_EQ(Log(), (Lines{"Opening file...", "Cancelled! "}));
+  EXPECT_FALSE(Contains(form->Info->Text(), "\t"));
+  Key(toolkit::VK_TAB, ssShift);
   EXPECT_EQ(Focus(), form->Tabela);
 }
 
-class ButtonKeyTest : public KeyboardTest, public ::testing::WithParamInterface<Qt::Key> {};
+struct ButtonKey {
+  const char* name;
+  WORD key;
+};
+
+void PrintTo(const ButtonKey& c, std::ostream* out) { *out << c.name; }
+
+class ButtonKeyTest : public KeyboardTest, public ::testing::WithParamInterface<ButtonKey> {};
 
 TEST_P(ButtonKeyTest, PressesTheFocusedButtonOnce) {
-  form->OpenButton->setFocus();
-  dialogs.CancelFile(QStringLiteral("OpenFileDialog"));
-  Key(GetParam());
-  EXPECT_EQ(Log(), (QStringList{"Opening file...", "Cancelled! "}));
+  form->OpenButton->SetFocus();
+  dialogs.CancelFile("OpenFileDialog");
+  Key(GetParam().key);
+  EXPECT_EQ(Log(), (Lines{"Opening file...", "Cancelled! "}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ButtonKeyTest,
-                         ::testing::Values(Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter),
-                         [](const auto& info) {
-                           return QKeySequence(info.param).toString().toStdString();
-                         });
+                         ::testing::Values(ButtonKey{"Space", toolkit::VK_SPACE},
+                                           ButtonKey{"Return", toolkit::VK_RETURN}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the grid's row keys ------------------------------------------------------
 
 struct RowKey {
   const char* name;
-  Qt::Key key;
-  Qt::KeyboardModifiers modifiers;
+  WORD key;
+  TShiftState shift;
   int from;
   // The row expected: a row number, or a page (VisibleRowCount) from `from`.
   int to;
@@ -88,55 +93,47 @@ class RowKeyTest : public KeyboardTest, public ::testing::WithParamInterface<Row
 TEST_P(RowKeyTest, MovesAlongWholeRowsAndNeverSideways) {
   const RowKey& c = GetParam();
   TStringGrid* grid = form->Tabela;
-  grid->setFocus();
+  grid->SetFocus();
   grid->SetRow(c.from);
-  Key(c.key, c.modifiers);
+  const int numberLeft = grid->CellRect(0, 0).Left;
+  Key(c.key, c.shift);
   const int page = grid->VisibleRowCount();
   EXPECT_EQ(grid->Row(), c.pages == 0 ? c.to : std::clamp(c.from + c.pages * page, 1, kRows));
-  EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
-  EXPECT_EQ(grid->columnViewportPosition(0), 0) << "the number column slid out of view";
-  const QRect shown = grid->visualRect(grid->currentIndex());
-  EXPECT_TRUE(grid->viewport()->rect().contains(shown.topLeft())) << "the row is off screen";
-}
-
-TEST_F(KeyboardTest, APageIsTheRowsWhollyOnScreen) {
-  std::vector<Bytes> chunks(100, PlainChunk("WXYZ", 12));
-  Open(Write("many.asr", Archive(chunks)));
-  TStringGrid* grid = form->Tabela;
-  int whole = 0;
-  for (int row = 0; row < 100; ++row) {
-    if (grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(row, 0)))) ++whole;
-  }
-  EXPECT_EQ(grid->VisibleRowCount(), whole);
-  EXPECT_GT(whole, 10);
+  EXPECT_EQ(grid->LeftCol(), 0);
+  EXPECT_EQ(grid->CellRect(0, grid->Row()).Left, numberLeft)
+      << "the number column slid out of view";
+  // The selected row is on screen, below the header.
+  const TRect shown = grid->CellRect(0, grid->Row());
+  EXPECT_GE(shown.Top, grid->CellRect(0, 0).Bottom) << "the row is off screen";
+  EXPECT_LT(shown.Top, grid->Height()) << "the row is off screen";
+  EXPECT_GE(grid->Row(), grid->TopRow());
+  EXPECT_LE(grid->Row(), grid->TopRow() + page);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Grid, RowKeyTest,
-    ::testing::Values(RowKey{"End", Qt::Key_End, Qt::NoModifier, 3, 100, 0},
-                      RowKey{"CtrlEnd", Qt::Key_End, Qt::ControlModifier, 3, 100, 0},
-                      RowKey{"Home", Qt::Key_Home, Qt::NoModifier, 60, 1, 0},
-                      RowKey{"CtrlHome", Qt::Key_Home, Qt::ControlModifier, 60, 1, 0},
-                      RowKey{"PageDown", Qt::Key_PageDown, Qt::NoModifier, 1, 0, 1},
-                      RowKey{"PageUp", Qt::Key_PageUp, Qt::NoModifier, 60, 0, -1},
-                      RowKey{"PageDownAtTheEnd", Qt::Key_PageDown, Qt::NoModifier, 98, 100, 0},
-                      RowKey{"PageUpAtTheTop", Qt::Key_PageUp, Qt::NoModifier, 2, 1, 0},
-                      RowKey{"Down", Qt::Key_Down, Qt::NoModifier, 5, 6, 0},
-                      RowKey{"Right", Qt::Key_Right, Qt::NoModifier, 5, 5, 0},
-                      RowKey{"LeftAfterEnd", Qt::Key_Left, Qt::NoModifier, 100, 100, 0}),
+    ::testing::Values(RowKey{"End", toolkit::VK_END, 0, 3, 100, 0},
+                      RowKey{"CtrlEnd", toolkit::VK_END, ssCtrl, 3, 100, 0},
+                      RowKey{"Home", toolkit::VK_HOME, 0, 60, 1, 0},
+                      RowKey{"CtrlHome", toolkit::VK_HOME, ssCtrl, 60, 1, 0},
+                      RowKey{"PageDown", toolkit::VK_NEXT, 0, 1, 0, 1},
+                      RowKey{"PageUp", toolkit::VK_PRIOR, 0, 60, 0, -1},
+                      RowKey{"PageDownAtTheEnd", toolkit::VK_NEXT, 0, 98, 100, 0},
+                      RowKey{"PageUpAtTheTop", toolkit::VK_PRIOR, 0, 2, 1, 0},
+                      RowKey{"Down", toolkit::VK_DOWN, 0, 5, 6, 0},
+                      RowKey{"Right", toolkit::VK_RIGHT, 0, 5, 5, 0},
+                      RowKey{"LeftAfterEnd", toolkit::VK_LEFT, 0, 100, 100, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the window's shortcuts -----------------------------------------------------
 
 struct Shortcut {
   const char* name;
-  Qt::Key key;
-  Qt::KeyboardModifiers modifiers;
+  WORD key;
+  TShiftState shift;
   std::function<void(ScriptedDialogs&)> script;
   // What the shortcut's button does, seen from the test.
-  std::function<void(const KeyboardTest&, const QStringList& newLines,
-                     const ScriptedDialogs& dialogs)>
-      check;
+  std::function<void(const Lines& newLines, const ScriptedDialogs& dialogs)> check;
 };
 
 void PrintTo(const Shortcut& c, std::ostream* out) { *out << c.name; }
@@ -149,30 +146,29 @@ TEST_P(ShortcutTest, PressesItsButtonWhereverTheFocusIs) {
   Open(Write("level1.asr", Archive({ResourceChunk("tex\\rock.tga", Payload("DDS ", 32)),
                                     PlainChunk("WXYZ", 20)})));
   SelectRow(2);
-  form->findChild<QWidget*>(QLatin1String(focus))->setFocus();
+  form->Find<TWinControl>(focus)->SetFocus();
   const int before = LogCount();
   shortcut.script(dialogs);
-  Key(shortcut.key, shortcut.modifiers);
-  shortcut.check(*this, LogFrom(before), dialogs);
-  EXPECT_FALSE(form->Info->toPlainText().contains(QLatin1Char('\t')));
+  Key(shortcut.key, shortcut.shift);
+  shortcut.check(LogFrom(before), dialogs);
+  EXPECT_FALSE(Contains(form->Info->Text(), "\t"));
 }
 
 const Shortcut kShortcuts[] = {
-    {"CtrlO", Qt::Key_O, Qt::ControlModifier,
-     [](ScriptedDialogs& d) { d.CancelFile(QStringLiteral("OpenFileDialog")); },
-     [](const KeyboardTest&, const QStringList& lines, const ScriptedDialogs&) {
-       EXPECT_EQ(lines, (QStringList{"Opening file...", "Cancelled! "}));
+    {"CtrlO", 'O', ssCtrl, [](ScriptedDialogs& d) { d.CancelFile("OpenFileDialog"); },
+     [](const Lines& lines, const ScriptedDialogs&) {
+       EXPECT_EQ(lines, (Lines{"Opening file...", "Cancelled! "}));
      }},
-    {"CtrlS", Qt::Key_S, Qt::ControlModifier, [](ScriptedDialogs& d) { d.AnswerBox(false); },
-     [](const KeyboardTest&, const QStringList& lines, const ScriptedDialogs& d) {
-       EXPECT_TRUE(lines.isEmpty());
-       EXPECT_EQ(d.Asked().back().caption.toStdString(), "Save As    ");
+    {"CtrlS", 'S', ssCtrl, [](ScriptedDialogs& d) { d.AnswerBox(false); },
+     [](const Lines& lines, const ScriptedDialogs& d) {
+       EXPECT_TRUE(lines.empty());
+       EXPECT_EQ(d.Asked().back().caption, "Save As    ");
      }},
-    {"CtrlE", Qt::Key_E, Qt::ControlModifier, [](ScriptedDialogs&) {},
-     [](const KeyboardTest&, const QStringList& lines, const ScriptedDialogs&) {
-       ASSERT_EQ(lines.size(), 1);
-       EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Chunk saved to: ")));
-       EXPECT_TRUE(lines[0].endsWith(QStringLiteral("/level1/BLOCK.2.bin")));
+    {"CtrlE", 'E', ssCtrl, [](ScriptedDialogs&) {},
+     [](const Lines& lines, const ScriptedDialogs&) {
+       ASSERT_EQ(lines.size(), 1U);
+       EXPECT_TRUE(lines[0].starts_with("Chunk saved to: "));
+       EXPECT_TRUE(lines[0].ends_with("/level1/BLOCK.2.bin"));
      }},
 };
 
@@ -185,11 +181,11 @@ INSTANTIATE_TEST_SUITE_P(Window, ShortcutTest,
                          });
 
 TEST_F(KeyboardTest, ShortcutsOfDisabledButtonsDoNothing) {
-  form->Tabela->setFocus();
-  Key(Qt::Key_S, Qt::ControlModifier);
-  Key(Qt::Key_E, Qt::ControlModifier);
-  Key(Qt::Key_Return);
-  EXPECT_TRUE(Log().isEmpty());
+  form->Tabela->SetFocus();
+  Key('S', ssCtrl);
+  Key('E', ssCtrl);
+  Key(toolkit::VK_RETURN);
+  EXPECT_TRUE(Log().empty());
   EXPECT_EQ(Previews(), 0);
 }
 
@@ -197,19 +193,15 @@ TEST_F(KeyboardTest, EnterAndDoubleClickPreviewTheRow) {
   Open(Write("level1.asr", Archive({PlainChunk("ABCD", 12), PlainChunk("WXYZ", 20)})));
   const int lines = LogCount();
   SelectRow(2);
-  Key(Qt::Key_Return);
+  Key(toolkit::VK_RETURN);
   EXPECT_EQ(Previews(), 1);
-  // A double click is a click and then the second press, as the window system sends it.
   TStringGrid* grid = form->Tabela;
-  const QPoint row1 = grid->visualRect(grid->model()->index(0, 3)).center();
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row1);
-  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, row1);
+  ui::DoubleClickAt(*grid, grid->CellRect(3, 1).CenterPoint());
   EXPECT_EQ(Previews(), 2);
   EXPECT_EQ(grid->Row(), 1);
   EXPECT_EQ(LogCount(), lines);
   // Below the last row there is nothing to preview.
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(20, 300));
-  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, QPoint(20, 300));
+  ui::DoubleClickAt(*grid, TPoint{20, 300});
   EXPECT_EQ(Previews(), 2);
 }
 
@@ -224,12 +216,10 @@ class FindTest : public KeyboardTest {
         Archive({PlainChunk("ROCK", 12), ResourceChunk("tex\\Rock.tga", Payload("DDS ", 8)),
                  ResourceChunk("snd\\boom.wav", Payload("RIFF", 8)),
                  ResourceChunk("tex\\rocket.tga", Payload("DDS ", 8)), PlainChunk("WXYZ", 12)})));
-    form->Tabela->setFocus();
+    form->Tabela->SetFocus();
   }
-  void Type(const char* text) { QTest::keyClicks(Focus(), QLatin1String(text)); }
-  bool NotFoundShown() const {
-    return !form->findChild<QLineEdit*>(QStringLiteral("FindText"))->styleSheet().isEmpty();
-  }
+  void Type(const char* text) { ui::TypeText(text); }
+  bool NotFoundShown() const { return !form->FindBox->Found(); }
 };
 
 TEST_F(FindTest, TypingInTheGridSelectsTheNextRowWhoseNameHoldsTheText) {
@@ -246,41 +236,42 @@ TEST_F(FindTest, TypingInTheGridSelectsTheNextRowWhoseNameHoldsTheText) {
 TEST_F(FindTest, ASecondWithoutTypingBeginsANewSearch) {
   Type("wav");
   EXPECT_EQ(form->Tabela->Row(), 3);
-  QTest::qWait(TStringGrid::kTypeSearchMs + 100);
+  ui::Wait(TStringGrid::kTypeSearchMs + 100);
   Type("tex");  // not "wavtex": a new search, from the row after the selected one
   EXPECT_EQ(form->Tabela->Row(), 4);
 }
 
 TEST_F(FindTest, FindBoxFindsAsYouTypeAndF3GoesOnWrappingRound) {
-  Key(Qt::Key_F, Qt::ControlModifier);
-  auto* box = form->findChild<toolkit::TFindBox*>(QStringLiteral("FindBox"));
-  ASSERT_TRUE(box->isVisible());
-  EXPECT_EQ(Focus()->objectName(), QStringLiteral("FindText"));
-  EXPECT_TRUE(form->Tabela->geometry().contains(box->geometry())) << "it covers no other control";
+  Key('F', ssCtrl);
+  TFindBox* box = form->FindBox;
+  ASSERT_TRUE(box->Visible());
+  EXPECT_EQ(Focus(), box);
+  EXPECT_TRUE(form->Tabela->BoundsRect().Contains(box->BoundsRect()))
+      << "it covers no other control";
   Type("rock");
   EXPECT_EQ(form->Tabela->Row(), 2);
-  Key(Qt::Key_F3);
+  Key(toolkit::VK_F3);
   EXPECT_EQ(form->Tabela->Row(), 4);
-  Key(Qt::Key_Return);  // Return in the box is F3 too
+  Key(toolkit::VK_RETURN);  // Return in the box is F3 too
   EXPECT_EQ(form->Tabela->Row(), 2);
-  Key(Qt::Key_F3, Qt::ShiftModifier);
+  Key(toolkit::VK_F3, ssShift);
   EXPECT_EQ(form->Tabela->Row(), 4);
   EXPECT_FALSE(NotFoundShown());
   Type("x");
   EXPECT_TRUE(NotFoundShown());
   EXPECT_EQ(form->Tabela->Row(), 4);
-  Key(Qt::Key_Escape);
-  EXPECT_FALSE(box->isVisible());
+  Key(toolkit::VK_ESCAPE);
+  EXPECT_FALSE(box->Visible());
   EXPECT_EQ(Focus(), form->Tabela);
   // F3 from the grid goes on with the box's text; without any, it opens the box.
   form->Tabela->SetRow(1);
-  Key(Qt::Key_F3);
+  Key(toolkit::VK_F3);
   EXPECT_EQ(form->Tabela->Row(), 1) << "\"rockx\" is nowhere";
 }
 
 TEST_F(FindTest, F3WithoutAnyTextOpensTheBox) {
-  Key(Qt::Key_F3);
-  EXPECT_TRUE(form->findChild<toolkit::TFindBox*>(QStringLiteral("FindBox"))->isVisible());
+  Key(toolkit::VK_F3);
+  EXPECT_TRUE(form->FindBox->Visible());
   EXPECT_EQ(form->Tabela->Row(), 1);
 }
 

@@ -4,11 +4,13 @@
 
 #include "archive_format.h"
 #include "open_archive.h"
+#include "toolkit/Testing.h"
 #include "window_fixture.h"
 
 namespace guitest {
 namespace {
 
+namespace ui = toolkit::testing;
 using asrkit::testing::Archive;
 using asrkit::testing::Bytes;
 using asrkit::testing::Chunk;
@@ -23,26 +25,31 @@ Bytes ThreeChunks() {
 }
 
 // The lines the model logs for `path`, to compare the window's failure lines with.
-QStringList ModelLines(const std::string& path) {
+Lines ModelLines(const std::string& path) {
   struct Recorder : asrkit::OpenListener {
-    void Log(std::string_view line) override { lines << Q(std::string(line)); }
-    QStringList lines;
+    void Log(std::string_view line) override { lines.push_back(Shown(line)); }
+    Lines lines;
   } recorder;
   asrkit::ArchiveState state;
   (void)asrkit::OpenArchive(state, path, recorder);
   return recorder.lines;
 }
 
+Lines Then(Lines first, const Lines& rest) {
+  first.insert(first.end(), rest.begin(), rest.end());
+  return first;
+}
+
 using OpenTest = WindowTest;
 
 TEST_F(OpenTest, CancelLogsTwoLinesAndChangesNothing) {
-  dialogs.CancelFile(QStringLiteral("OpenFileDialog"));
-  const QString title = form->Caption();
+  dialogs.CancelFile("OpenFileDialog");
+  const std::string title = form->Caption();
   Click("OpenButton");
-  EXPECT_EQ(Log(), (QStringList{"Opening file...", "Cancelled! "}));
+  EXPECT_EQ(Log(), (Lines{"Opening file...", "Cancelled! "}));
   EXPECT_EQ(form->Caption(), title);
   EXPECT_EQ(form->Tabela->RowCount(), 2);
-  EXPECT_FALSE(form->SaveButton->isEnabled());
+  EXPECT_FALSE(form->SaveButton->Enabled());
 }
 
 TEST_F(OpenTest, ThreeChunkArchiveIsReadListedAndEnablesTheCommands) {
@@ -50,59 +57,57 @@ TEST_F(OpenTest, ThreeChunkArchiveIsReadListedAndEnablesTheCommands) {
   const std::string path = Write("level1.asr", bytes);
   Open(path);
 
-  EXPECT_EQ(Log(), (QStringList{"Opening file...", "Done   " + Q(path),
-                                "File size " + QString::number(bytes.size()) + " bytes",
-                                "Decompressing Asura file.....", "Done   ", "Exploring files...",
-                                "Done       ", "Found 3 Chunks of data"}));
+  EXPECT_EQ(Log(), (Lines{"Opening file...", "Done   " + Shown(path),
+                          "File size " + std::to_string(bytes.size()) + " bytes",
+                          "Decompressing Asura file.....", "Done   ", "Exploring files...",
+                          "Done       ", "Found 3 Chunks of data"}));
   ASSERT_EQ(dialogs.Asked().size(), 1U);
   EXPECT_EQ(dialogs.Asked()[0].filter, form->OpenFileDialog->Filter);
-  EXPECT_EQ(form->Caption(), Q(path));
+  EXPECT_EQ(form->Caption(), Shown(path));
   EXPECT_EQ(form->Tabela->RowCount(), 4);
   EXPECT_EQ(form->ProgressBar1->Max(), 3);
   EXPECT_EQ(form->ProgressBar1->Position(), 2);
-  for (TButton* button : CommandButtons()) EXPECT_TRUE(button->isEnabled());
+  for (TButton* button : CommandButtons()) EXPECT_TRUE(button->Enabled()) << button->Name();
   EXPECT_TRUE(form->State.TableBuilt);
   EXPECT_FALSE(form->State.ImageLoaded);
   EXPECT_EQ(form->State.ChunkCount, 3);
-  EXPECT_EQ(Row(2), (QStringList{"2", "WXYZ", "", "", "20", ""}));
+  EXPECT_EQ(Row(2), (Lines{"2", "WXYZ", "", "", "20", ""}));
 }
 
 TEST_F(OpenTest, EmptyFileIsReadThenRefusedAsUnrecognised) {
   const std::string path = Write("empty.asr", {});
   Open(path);
-  const QStringList expected = QStringList{"Opening file..."} + ModelLines(path);
-  EXPECT_EQ(Log(), expected);
-  ASSERT_EQ(Log().size(), 7);
-  EXPECT_EQ(Log().mid(1, 5),
-            (QStringList{"Done   " + Q(path), "File size 0 bytes", "Decompressing Asura file.....",
-                         "Done   ", "Exploring files..."}));
-  EXPECT_EQ(form->Caption(), Q(path));
+  EXPECT_EQ(Log(), Then({"Opening file..."}, ModelLines(path)));
+  ASSERT_EQ(Log().size(), 7U);
+  EXPECT_EQ(Slice(Log(), 1, 5),
+            (Lines{"Done   " + Shown(path), "File size 0 bytes", "Decompressing Asura file.....",
+                   "Done   ", "Exploring files..."}));
+  EXPECT_EQ(form->Caption(), Shown(path));
   EXPECT_FALSE(form->State.TableBuilt);
   EXPECT_EQ(form->Tabela->RowCount(), 2);
-  for (TButton* button : CommandButtons()) EXPECT_FALSE(button->isEnabled());
+  for (TButton* button : CommandButtons()) EXPECT_FALSE(button->Enabled()) << button->Name();
 }
 
 TEST_F(OpenTest, FailedReopenKeepsOldRowsAndButtonsWithAnEmptyTable) {
   Open(Write("good.asr", ThreeChunks()));
-  const QStringList row2 = Row(2);
+  const Lines row2 = Row(2);
   const std::string packed = Write("packed.asr", ToBytes("AsuraCmpZZZZZZZZ"));
   const int before = LogCount();
   Open(packed);
 
-  QStringList expected = QStringList{"Opening file..."} + ModelLines(packed);
-  EXPECT_EQ(LogFrom(before), expected);
-  EXPECT_EQ(form->Caption(), Q(packed));
+  EXPECT_EQ(LogFrom(before), Then({"Opening file..."}, ModelLines(packed)));
+  EXPECT_EQ(form->Caption(), Shown(packed));
   EXPECT_EQ(form->State.ChunkCount, 0);
   EXPECT_FALSE(form->State.TableBuilt);
   EXPECT_TRUE(form->State.ImageLoaded);
   EXPECT_EQ(form->Tabela->RowCount(), 4);
   EXPECT_EQ(Row(2), row2);
-  for (TButton* button : CommandButtons()) EXPECT_TRUE(button->isEnabled());
+  for (TButton* button : CommandButtons()) EXPECT_TRUE(button->Enabled()) << button->Name();
 
   // A cancelled Open leaves them enabled too; the row commands find no chunk.
-  dialogs.CancelFile(QStringLiteral("OpenFileDialog"));
+  dialogs.CancelFile("OpenFileDialog");
   Click("OpenButton");
-  for (TButton* button : CommandButtons()) EXPECT_TRUE(button->isEnabled());
+  for (TButton* button : CommandButtons()) EXPECT_TRUE(button->Enabled()) << button->Name();
   SelectRow(2);
   const int quiet = LogCount();
   for (const char* name : {"BlockToFile", "BlockFromFile", "SaveDataButton", "LoadDataButton"}) {
@@ -117,11 +122,11 @@ TEST_F(OpenTest, UnreadablePathLogsOneLineEndingWithItAndKeepsTheArchive) {
   const int before = LogCount();
   const std::string missing = dir / "gone.asr";
   Open(missing);
-  const QStringList lines = LogFrom(before);
-  ASSERT_EQ(lines.size(), 2);
-  EXPECT_EQ(lines[0], QStringLiteral("Opening file..."));
-  EXPECT_TRUE(lines[1].endsWith(Q(missing))) << lines[1].toStdString();
-  EXPECT_EQ(form->Caption(), Q(good));
+  const Lines lines = LogFrom(before);
+  ASSERT_EQ(lines.size(), 2U);
+  EXPECT_EQ(lines[0], "Opening file...");
+  EXPECT_TRUE(lines[1].ends_with(Shown(missing))) << lines[1];
+  EXPECT_EQ(form->Caption(), Shown(good));
   EXPECT_EQ(form->State.ChunkCount, 3);
   EXPECT_TRUE(form->State.TableBuilt);
 }
@@ -131,9 +136,8 @@ TEST_F(OpenTest, MalformedArchiveIsRefusedWithTheModelsLine) {
   bytes[24 + 4] = 4;  // second chunk, at offset 24, claims a length of 4
   const std::string path = Write("bad.asr", bytes);
   Open(path);
-  const QStringList expected = QStringList{"Opening file..."} + ModelLines(path);
-  EXPECT_EQ(Log(), expected);
-  EXPECT_TRUE(Log().last().contains(QStringLiteral("24"))) << Log().last().toStdString();
+  EXPECT_EQ(Log(), Then({"Opening file..."}, ModelLines(path)));
+  EXPECT_TRUE(Contains(Log().back(), "24")) << Log().back();
   EXPECT_FALSE(form->State.TableBuilt);
   EXPECT_EQ(form->Tabela->RowCount(), 2);
 }
@@ -142,7 +146,7 @@ TEST_F(OpenTest, MalformedArchiveIsRefusedWithTheModelsLine) {
 struct RowCase {
   const char* name;
   Bytes chunk;
-  QStringList cells;  // columns 1..5; column 0 is the number, column 4 the length
+  Lines cells;  // columns 1..3; column 0 is the number, column 4 the length
 };
 
 void PrintTo(const RowCase& c, std::ostream* out) { *out << c.name; }
@@ -159,9 +163,8 @@ TEST_P(ChunkListTest, RowShowsNumberTagKindNameAndLength) {
   const RowCase& c = GetParam();
   Open(Write("list.asr", Archive({PlainChunk("HEAD", 12), c.chunk})));
   ASSERT_EQ(form->Tabela->RowCount(), 3);
-  const QString length = QString::number(c.chunk.size());
-  EXPECT_EQ(Row(2), (QStringList{"2"} + c.cells.mid(0, 3) + QStringList{length, ""}));
-  EXPECT_EQ(Row(1), (QStringList{"1", "HEAD", "", "", "12", ""}));
+  EXPECT_EQ(Row(2), Then(Then({"2"}, c.cells), {std::to_string(c.chunk.size()), ""}));
+  EXPECT_EQ(Row(1), (Lines{"1", "HEAD", "", "", "12", ""}));
   EXPECT_EQ(form->ProgressBar1->Position(), 1);
 }
 
@@ -204,19 +207,19 @@ INSTANTIATE_TEST_SUITE_P(
 using CloseTest = WindowTest;
 
 TEST_F(CloseTest, BeforeAnyOpenReleasesNothing) {
-  EXPECT_TRUE(form->close());
+  EXPECT_TRUE(ui::CloseByUser(*form));
   EXPECT_FALSE(form->State.TableBuilt);
   EXPECT_FALSE(form->State.ImageLoaded);
-  EXPECT_TRUE(Log().isEmpty());
+  EXPECT_TRUE(Log().empty());
 }
 
 TEST_F(CloseTest, AfterOpensReleasesTableThenImageAndAsksNothing) {
   Open(Write("good.asr", ThreeChunks()));
   Open(Write("packed.asr", ToBytes("AsuraCmp")));
   ASSERT_TRUE(form->State.ImageLoaded);
-  const QStringList log = Log();
-  const QString title = form->Caption();
-  EXPECT_TRUE(form->close());
+  const Lines log = Log();
+  const std::string title = form->Caption();
+  EXPECT_TRUE(ui::CloseByUser(*form));
   EXPECT_FALSE(form->State.ImageLoaded);
   EXPECT_FALSE(form->State.TableBuilt);
   EXPECT_EQ(Log(), log);
@@ -227,7 +230,7 @@ TEST_F(CloseTest, AfterOpensReleasesTableThenImageAndAsksNothing) {
 TEST_F(CloseTest, AfterGoodOpenReleasesTheTable) {
   Open(Write("good.asr", ThreeChunks()));
   ASSERT_TRUE(form->State.TableBuilt);
-  EXPECT_TRUE(form->close());
+  EXPECT_TRUE(ui::CloseByUser(*form));
   EXPECT_FALSE(form->State.TableBuilt);
   EXPECT_EQ(form->State.ChunkCount, 0);
 }

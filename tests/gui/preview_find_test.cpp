@@ -1,12 +1,11 @@
 // The find box over the preview's hex view: hex with or without blanks, or
 // text byte for byte; Enter and F3 step on and wrap, Shift+F3 steps back;
 // the match is scrolled to and highlighted, and "not found" is a line.
-#include <QComboBox>
-#include <QLineEdit>
-#include <QScrollBar>
-#include <QTextBlock>
+#include <cstdlib>
 
 #include "preview_fixture.h"
+#include "toolkit/ComboBox.h"
+#include "toolkit/Edit.h"
 
 namespace guitest {
 namespace {
@@ -14,6 +13,7 @@ namespace {
 using asrkit::testing::Bytes;
 using asrkit::testing::PlainChunk;
 using gui_preview::PreviewWindow;
+namespace ui = toolkit::testing;
 
 // A chunk of zeros but for "MZ" at 0x30 and 0x1000, "cafe" at 0x60 and
 // 0xAB 0xCD across the line break at 0x1F.
@@ -36,16 +36,16 @@ struct FindCase {
   int chunk;  // 1: FindChunk, 2: 70000 bytes with nothing to find past the view
   const char* typed;
   int mode;               // item of the mode box: hex or text, hex, text
-  std::vector<int> keys;  // Qt::Key_Return or Qt::Key_F3, with Shift as a negative
+  std::vector<int> keys;  // Return or F3, with Shift as a negative
   const char* status;
-  std::vector<QString> highlighted;  // the hex digits and text of the match, line by line
-  int line;                          // where the cursor went, or -1 for nowhere
+  std::vector<std::string> highlighted;  // the hex digits and text of the match, line by line
+  int line;                              // where the cursor went, or -1 for nowhere
 };
 
 void PrintTo(const FindCase& c, std::ostream* out) { *out << c.name; }
 
-constexpr int kEnter = Qt::Key_Return;
-constexpr int kF3 = Qt::Key_F3;
+constexpr int kEnter = toolkit::VK_RETURN;
+constexpr int kF3 = toolkit::VK_F3;
 
 const FindCase kFindCases[] = {
     {"HexWithBlanks", 1, "4D 5A", 0, {kEnter}, "Match 1 of 2 at 0x00000030", {"4d 5a", "MZ"}, 3},
@@ -124,36 +124,29 @@ TEST_P(FindTest, FindsAndHighlightsWithoutADialog) {
   OpenArchive({FindChunk(), PlainChunk("LONG", 70000)});
   PreviewWindow* window = Preview(c.chunk);
   ASSERT_NE(window, nullptr);
-  auto* find = Find<QLineEdit>(window, "PreviewFind");
-  auto* mode = Find<QComboBox>(window, "PreviewFindMode");
-  auto* hex = Find<QPlainTextEdit>(window, "PreviewHex");
+  auto* find = Find<TEdit>(window, "PreviewFind");
+  auto* mode = Find<TComboBox>(window, "PreviewFindMode");
+  auto* hex = Find<TMemo>(window, "PreviewHex");
   ASSERT_NE(find, nullptr);
-  ASSERT_TRUE(ActivateWindow(window));
-  mode->setFocus();
-  QTest::keyClick(mode, Qt::Key_Home);
-  for (int i = 0; i < c.mode; ++i) QTest::keyClick(mode, Qt::Key_Down);
+  ASSERT_TRUE(ui::Activate(*window));
+  PressIn(*mode, toolkit::VK_HOME);
+  for (int i = 0; i < c.mode; ++i) ui::PressKey(toolkit::VK_DOWN);
   // Ctrl+F goes to the find box.
-  QTest::keyClick(hex, Qt::Key_F, Qt::ControlModifier);
-  ASSERT_EQ(QApplication::focusWidget(), find);
-  QTest::keyClicks(find, QString::fromLatin1(c.typed));
+  PressIn(*hex, 'F', toolkit::ssCtrl);
+  ASSERT_EQ(ui::FocusedControl(), find);
+  ui::TypeText(c.typed);
   for (int key : c.keys) {
-    QTest::keyClick(find, static_cast<Qt::Key>(std::abs(key)),
-                    key < 0 ? Qt::ShiftModifier : Qt::NoModifier);
+    ui::PressKey(static_cast<toolkit::WORD>(std::abs(key)), key < 0 ? toolkit::ssShift : 0);
   }
 
-  EXPECT_EQ(Text(window, "PreviewStatus").toStdString(), c.status);
-  std::vector<QString> highlighted;
-  for (const auto& selection : hex->extraSelections()) {
-    highlighted.push_back(selection.cursor.selectedText());
-  }
-  EXPECT_EQ(highlighted, c.highlighted);
+  EXPECT_EQ(Text(window, "PreviewStatus"), c.status);
+  EXPECT_EQ(ui::MarkedTexts(*hex), c.highlighted);
   if (c.line >= 0) {
-    EXPECT_EQ(hex->textCursor().blockNumber(), c.line);
+    EXPECT_EQ(ui::CaretLine(*hex), c.line);
     // Scrolled so that the match's line is in view.
-    const QRect line = hex->cursorRect();
-    EXPECT_TRUE(hex->viewport()->rect().contains(line)) << "line at y " << line.y();
+    EXPECT_TRUE(ui::CaretInView(*hex));
   }
-  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_FALSE(ui::ModalShown());
   EXPECT_EQ(dialogs.Asked().size(), 1U) << "only the open dialog";
   EXPECT_EQ(LogCount(), start);
 }

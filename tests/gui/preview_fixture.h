@@ -1,13 +1,14 @@
 // What the preview tests share: an archive opened in the window, the Edit
-// button pressed on a row, and the preview windows it opened.
+// button pressed on a row, and the preview windows it opened, all through
+// the toolkit and its test API.
 #pragma once
 
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QTest>
 #include <vector>
 
 #include "preview/PreviewWindow.h"
+#include "toolkit/Label.h"
+#include "toolkit/Memo.h"
+#include "toolkit/Testing.h"
 #include "window_fixture.h"
 
 namespace guitest {
@@ -20,8 +21,13 @@ class PreviewTest : public WindowTest {
   }
 
   std::vector<gui_preview::PreviewWindow*> Previews() const {
-    const auto found = form->findChildren<gui_preview::PreviewWindow*>(Qt::FindDirectChildrenOnly);
-    return {found.begin(), found.end()};
+    std::vector<gui_preview::PreviewWindow*> found;
+    for (TComponent* component : form->Components()) {
+      if (auto* window = dynamic_cast<gui_preview::PreviewWindow*>(component)) {
+        found.push_back(window);
+      }
+    }
+    return found;
   }
 
   // Selects `row`, presses Edit and returns the one window it opened.
@@ -35,30 +41,36 @@ class PreviewTest : public WindowTest {
       return nullptr;
     }
     gui_preview::PreviewWindow* window = after.back();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_TRUE(toolkit::testing::ShowAndWait(*window));
     return window;
   }
 
-  // Makes `window` the active one, as its shortcuts need.
-  static bool ActivateWindow(QWidget* window) {
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
+  // Closes `window` as its title bar's button would; it is gone once the
+  // close is over.
+  static void CloseWindow(gui_preview::PreviewWindow* window) {
+    window->Close();
+    toolkit::testing::ProcessEvents();
   }
 
   template <typename T>
-  static T* Find(const QWidget* window, const char* name) {
-    auto* widget = window->findChild<T*>(QLatin1String(name));
-    if (widget == nullptr) ADD_FAILURE() << "no widget " << name;
-    return widget;
+  static T* Find(const TForm* window, const char* name) {
+    auto* control = window->Find<T>(name);
+    if (control == nullptr) ADD_FAILURE() << "no control " << name;
+    return control;
   }
 
-  static QString Text(const QWidget* window, const char* name) {
-    if (auto* label = window->findChild<QLabel*>(QLatin1String(name))) return label->text();
-    if (auto* text = window->findChild<QPlainTextEdit*>(QLatin1String(name))) {
-      return text->toPlainText();
-    }
-    ADD_FAILURE() << "no text widget " << name;
+  // What a label or a text box of the window shows.
+  static std::string Text(const TForm* window, const char* name) {
+    if (auto* label = window->Find<TLabel>(name)) return label->Caption();
+    if (auto* text = window->Find<TMemo>(name)) return text->Text();
+    ADD_FAILURE() << "no text control " << name;
     return {};
+  }
+
+  // Focuses `control` and presses `key` there.
+  static void PressIn(TWinControl& control, toolkit::WORD key, toolkit::TShiftState shift = 0) {
+    control.SetFocus();
+    toolkit::testing::PressKey(key, shift);
   }
 
   int start = 0;

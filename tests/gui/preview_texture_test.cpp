@@ -1,18 +1,16 @@
 // A texture in the preview: fitted to the window with sharp texels, zoom
 // steps from keys, wheel and combo box, its mip levels, its channels, and
 // Save as PNG through the dialog seam.
-#include <QComboBox>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QWheelEvent>
+#include <cmath>
 #include <filesystem>
 
 #include "../preview/dds_builder.h"
 #include "dds_decode.h"
 #include "png_write.h"
-#include "preview/ImageView.h"
-#include "preview/TexturePanel.h"
 #include "preview_fixture.h"
+#include "toolkit/Button.h"
+#include "toolkit/ComboBox.h"
+#include "toolkit/ImageView.h"
 
 namespace guitest {
 namespace {
@@ -20,17 +18,16 @@ namespace {
 using asrkit::testing::Bytes;
 using asrkit::testing::DdsPayload;
 using asrkit::testing::ResourceChunk;
-using gui_preview::ImageView;
 using gui_preview::PreviewWindow;
+using toolkit::TRgba;
 namespace dds = asrkit::testing;
+namespace ui = toolkit::testing;
 
-struct Rgba {
-  std::uint8_t r, g, b, a;
-};
+using Rgba = TRgba;
 
 // A8R8G8B8 texel bytes as the file stores them: blue, green, red, alpha.
 void AppendTexel(Bytes& out, Rgba c) {
-  for (std::uint8_t byte : {c.b, c.g, c.r, c.a}) out.push_back(byte);
+  for (std::uint8_t byte : {c.B, c.G, c.R, c.A}) out.push_back(byte);
 }
 
 Bytes Solid(int width, int height, Rgba c) {
@@ -48,8 +45,6 @@ Bytes Texture(std::uint32_t width, std::uint32_t height, std::uint32_t mips, con
                      .masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}},
                     levels);
 }
-
-QColor ToColor(Rgba c) { return QColor(c.r, c.g, c.b, c.a); }
 
 // 4 x 4 texels, each its own colour.
 Rgba TexelColour(int x, int y) {
@@ -89,30 +84,32 @@ class TextureTest : public PreviewTest {
     OpenArchive({ResourceChunk(name, payload)});
     PreviewWindow* window = Preview(1);
     if (window != nullptr) {
-      view = Find<ImageView>(window, "PreviewImage");
-      zoom = Find<QComboBox>(window, "PreviewZoom");
+      view = Find<TImageView>(window, "PreviewImage");
+      zoom = Find<TComboBox>(window, "PreviewZoom");
     }
     return window;
   }
 
-  void PressInWindow(QWidget* window, int key, Qt::KeyboardModifiers modifiers) {
-    ASSERT_TRUE(ActivateWindow(window));
-    QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window,
-                    static_cast<Qt::Key>(key), modifiers);
+  static void PressInWindow(TForm* window, toolkit::WORD key, toolkit::TShiftState shift) {
+    ASSERT_TRUE(ui::Activate(*window));
+    ui::PressKey(key, shift);
   }
 
   // Chooses item `index` of `combo` with the keyboard, as a user would.
-  static void ChooseWithKeys(QComboBox* combo, int index) {
-    combo->setFocus();
-    QTest::keyClick(combo, Qt::Key_Home);
-    for (int i = 0; i < index; ++i) QTest::keyClick(combo, Qt::Key_Down);
-    ASSERT_EQ(combo->currentIndex(), index);
+  static void ChooseWithKeys(TComboBox* combo, int index) {
+    PressIn(*combo, toolkit::VK_HOME);
+    for (int i = 0; i < index; ++i) ui::PressKey(toolkit::VK_DOWN);
+    ASSERT_EQ(combo->ItemIndex(), index);
   }
 
+  toolkit::TSize Shown() const { return view->ShownSize(); }
+
   Bytes payload_;
-  ImageView* view = nullptr;
-  QComboBox* zoom = nullptr;
+  TImageView* view = nullptr;
+  TComboBox* zoom = nullptr;
 };
+
+constexpr toolkit::TShiftState kCtrl = toolkit::ssCtrl;
 
 // ---------------------------------------------------------------------------
 // Fit
@@ -121,24 +118,23 @@ TEST_F(TextureTest, FitScalesASmallTextureUpByAWholeFactorWithSharpTexels) {
   PreviewWindow* window = Show(FourByFour());
   ASSERT_NE(window, nullptr);
   ASSERT_NE(view, nullptr);
-  const QSize room = Find<QScrollArea>(window, "PreviewScroll")->viewport()->size();
-  const double scale = view->scale();
+  const toolkit::TSize room = view->Room();
+  const double scale = view->Scale();
   ASSERT_EQ(scale, std::floor(scale)) << "a whole factor";
   const int s = static_cast<int>(scale);
-  ASSERT_GE(s, 8) << "a 4 x 4 texture in a window of " << room.width() << " x " << room.height();
-  EXPECT_EQ(view->size(), QSize(4 * s, 4 * s));
-  EXPECT_LE(4 * s, std::min(room.width(), room.height()));
-  EXPECT_GT(4 * (s + 1), std::min(room.width(), room.height()) - 2) << "the largest that fits";
-  EXPECT_TRUE(zoom->currentText().startsWith(QStringLiteral("Fit")))
-      << zoom->currentText().toStdString();
+  ASSERT_GE(s, 8) << "a 4 x 4 texture in a window of " << room.Width << " x " << room.Height;
+  EXPECT_EQ(Shown(), (toolkit::TSize{4 * s, 4 * s}));
+  EXPECT_LE(4 * s, std::min(room.Width, room.Height));
+  EXPECT_GT(4 * (s + 1), std::min(room.Width, room.Height) - 2) << "the largest that fits";
+  EXPECT_TRUE(zoom->Text().starts_with("Fit")) << zoom->Text();
 
   // Each texel is an s x s square of its own colour, first to last pixel.
-  const QImage grab = view->grab().toImage();
+  const toolkit::TPicture grab = ui::GrabPicture(*view);
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 4; ++x) {
       for (auto [px, py] : {std::pair{x * s, y * s}, std::pair{x * s + s - 1, y * s + s - 1},
                             std::pair{x * s + s / 2, y * s + 1}}) {
-        EXPECT_EQ(grab.pixelColor(px, py), ToColor(TexelColour(x, y)))
+        EXPECT_EQ(grab.Pixel(px, py), TexelColour(x, y))
             << "texel " << x << "," << y << " at pixel " << px << "," << py;
       }
     }
@@ -148,17 +144,18 @@ TEST_F(TextureTest, FitScalesASmallTextureUpByAWholeFactorWithSharpTexels) {
 TEST_F(TextureTest, FitFollowsTheWindowAndShrinksALargeTexture) {
   PreviewWindow* window = Show(FourByFour());
   ASSERT_NE(window, nullptr);
-  const double before = view->scale();
-  window->resize(window->width() + 200, window->height() + 200);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return view->scale() > before; }));
+  const double before = view->Scale();
+  window->SetClientSize(window->ClientWidth() + 200, window->ClientHeight() + 200);
+  for (int waited = 0; view->Scale() <= before && waited < 5000; waited += 20) ui::Wait(20);
+  EXPECT_GT(view->Scale(), before);
 
   // Wider than the window: scaled down to fit, no whole factor.
   PreviewWindow* wide = Show(Texture(2048, 2, 1, Solid(2048, 2, kGreen)));
   ASSERT_NE(wide, nullptr);
-  const QSize room = Find<QScrollArea>(wide, "PreviewScroll")->viewport()->size();
-  EXPECT_LT(view->scale(), 1.0);
-  EXPECT_LE(view->width(), room.width());
-  EXPECT_EQ(view->grab().toImage().pixelColor(view->width() / 2, 0), QColor(Qt::green));
+  const toolkit::TSize room = view->Room();
+  EXPECT_LT(view->Scale(), 1.0);
+  EXPECT_LE(Shown().Width, room.Width);
+  EXPECT_EQ(ui::GrabPicture(*view).Pixel(Shown().Width / 2, 0), kGreen);
 }
 
 // ---------------------------------------------------------------------------
@@ -167,49 +164,51 @@ TEST_F(TextureTest, FitFollowsTheWindowAndShrinksALargeTexture) {
 TEST_F(TextureTest, ZoomStepsFromKeysWheelAndComboBox) {
   PreviewWindow* window = Show(FourByFour());
   ASSERT_NE(window, nullptr);
-  const double fit = view->scale();
+  const double fit = view->Scale();
   ASSERT_GE(fit, 8.0);
   const double below = std::exp2(std::ceil(std::log2(fit)) - 1);  // the step under the fit
+  const auto side = [](double scale) { return static_cast<int>(4 * scale); };
 
-  PressInWindow(window, Qt::Key_Minus, Qt::ControlModifier);
-  EXPECT_EQ(view->scale(), below);
-  EXPECT_EQ(view->size(), QSize(4, 4) * below);
-  EXPECT_EQ(zoom->currentData().toDouble(), below);
-  PressInWindow(window, Qt::Key_Minus, Qt::ControlModifier);
-  EXPECT_EQ(view->scale(), below / 2);
-  PressInWindow(window, Qt::Key_Plus, Qt::ControlModifier);
-  EXPECT_EQ(view->scale(), below);
+  PressInWindow(window, toolkit::VK_OEM_MINUS, kCtrl);
+  EXPECT_EQ(view->Scale(), below);
+  EXPECT_EQ(Shown(), (toolkit::TSize{side(below), side(below)}));
+  EXPECT_EQ(zoom->Text(), std::to_string(static_cast<int>(below * 100)) + "%");
+  PressInWindow(window, toolkit::VK_OEM_MINUS, kCtrl);
+  EXPECT_EQ(view->Scale(), below / 2);
+  PressInWindow(window, toolkit::VK_ADD, kCtrl);
+  EXPECT_EQ(view->Scale(), below);
 
-  PressInWindow(window, Qt::Key_1, Qt::ControlModifier);
-  EXPECT_EQ(view->scale(), 1.0);
-  EXPECT_EQ(view->size(), QSize(4, 4));
-  EXPECT_EQ(zoom->currentText(), QStringLiteral("100% (1:1)"));
+  PressInWindow(window, '1', kCtrl);
+  EXPECT_EQ(view->Scale(), 1.0);
+  EXPECT_EQ(Shown(), (toolkit::TSize{4, 4}));
+  EXPECT_EQ(zoom->Text(), "100% (1:1)");
 
-  const auto wheel = [&](QWidget* target, int delta, Qt::KeyboardModifiers modifiers) {
-    const QPointF at(1, 1);
-    QWheelEvent event(at, target->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, modifiers,
-                      Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(target, &event);
-  };
-  wheel(view, 120, Qt::ControlModifier);
-  EXPECT_EQ(view->scale(), 2.0);
-  wheel(view, 120, Qt::NoModifier);  // scrolls, does not zoom
-  EXPECT_EQ(view->scale(), 2.0);
-  // Beside the picture too, where the scroll area's viewport takes the wheel.
-  wheel(Find<QScrollArea>(window, "PreviewScroll")->viewport(), -120, Qt::ControlModifier);
-  EXPECT_EQ(view->scale(), 1.0);
-  for (int i = 0; i < 10; ++i) wheel(view, -120, Qt::ControlModifier);
-  EXPECT_EQ(view->scale(), 1.0 / 16) << "stops at the smallest step";
-  EXPECT_EQ(view->size(), QSize(1, 1));
+  // On the picture, centred in the view, and beside it in the view's corner.
+  const auto on_picture = [&] { return toolkit::TPoint{view->Width() / 2, view->Height() / 2}; };
+  const toolkit::TPoint beside{2, 2};
+  ui::Wheel(*view, on_picture(), 120, kCtrl);
+  EXPECT_EQ(view->Scale(), 2.0);
+  ui::Wheel(*view, on_picture(), 120);  // scrolls, does not zoom
+  EXPECT_EQ(view->Scale(), 2.0);
+  ui::Wheel(*view, beside, -120, kCtrl);
+  EXPECT_EQ(view->Scale(), 1.0);
+  for (int i = 0; i < 10; ++i) ui::Wheel(*view, on_picture(), -120, kCtrl);
+  EXPECT_EQ(view->Scale(), 1.0 / 16) << "stops at the smallest step";
+  EXPECT_EQ(Shown(), (toolkit::TSize{1, 1}));
 
-  ChooseWithKeys(zoom, zoom->findData(4.0));
-  EXPECT_EQ(view->scale(), 4.0);
-  EXPECT_EQ(view->size(), QSize(16, 16));
+  int four = -1;
+  for (int i = 0; i < zoom->ItemCount(); ++i) {
+    if (zoom->Item(i) == "400%") four = i;
+  }
+  ASSERT_GT(four, 0);
+  ChooseWithKeys(zoom, four);
+  EXPECT_EQ(view->Scale(), 4.0);
+  EXPECT_EQ(Shown(), (toolkit::TSize{16, 16}));
 
-  PressInWindow(window, Qt::Key_0, Qt::ControlModifier);
-  EXPECT_EQ(view->scale(), fit);
-  EXPECT_EQ(zoom->currentIndex(), 0);
-  EXPECT_EQ(zoom->currentText(), QStringLiteral("Fit (%1%)").arg(fit * 100));
+  PressInWindow(window, '0', kCtrl);
+  EXPECT_EQ(view->Scale(), fit);
+  EXPECT_EQ(zoom->ItemIndex(), 0);
+  EXPECT_EQ(zoom->Text(), "Fit (" + std::to_string(static_cast<int>(fit * 100)) + "%)");
 }
 
 // ---------------------------------------------------------------------------
@@ -218,23 +217,25 @@ TEST_F(TextureTest, ZoomStepsFromKeysWheelAndComboBox) {
 TEST_F(TextureTest, LevelComboDecodesTheChosenLevel) {
   PreviewWindow* window = Show(ThreeLevels());
   ASSERT_NE(window, nullptr);
-  auto* level = Find<QComboBox>(window, "PreviewLevel");
+  auto* level = Find<TComboBox>(window, "PreviewLevel");
   ASSERT_NE(level, nullptr);
-  QStringList items;
-  for (int i = 0; i < level->count(); ++i) items << level->itemText(i);
-  EXPECT_EQ(items, (QStringList{"Level 0: 8 x 8", "Level 1: 4 x 4", "Level 2: 2 x 2"}));
-  EXPECT_EQ(level->currentIndex(), 0);
-  EXPECT_EQ(view->image().pixelColor(7, 7), QColor(Qt::red));
+  std::vector<std::string> items;
+  for (int i = 0; i < level->ItemCount(); ++i) items.push_back(level->Item(i));
+  EXPECT_EQ(items,
+            (std::vector<std::string>{"Level 0: 8 x 8", "Level 1: 4 x 4", "Level 2: 2 x 2"}));
+  EXPECT_EQ(level->ItemIndex(), 0);
+  EXPECT_EQ(view->Picture().Pixel(7, 7), kRed);
 
-  const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+  const Rgba colours[] = {kRed, kGreen, kBlue};
   for (int k : {1, 2, 0}) {
     ChooseWithKeys(level, k);
     const int side = 8 >> k;
-    EXPECT_EQ(view->imageSize(), QSize(side, side)) << "level " << k;
-    EXPECT_EQ(view->image().pixelColor(side - 1, side - 1), colours[k]) << "level " << k;
+    EXPECT_EQ(view->Picture().Width, side) << "level " << k;
+    EXPECT_EQ(view->Picture().Height, side) << "level " << k;
+    EXPECT_EQ(view->Picture().Pixel(side - 1, side - 1), colours[k]) << "level " << k;
     // Still fitted: a smaller level is scaled up further.
-    EXPECT_EQ(view->width(), static_cast<int>(side * view->scale()));
-    EXPECT_EQ(view->grab().toImage().pixelColor(view->width() - 1, view->height() - 1), colours[k]);
+    EXPECT_EQ(Shown().Width, static_cast<int>(side * view->Scale()));
+    EXPECT_EQ(ui::GrabPicture(*view).Pixel(Shown().Width - 1, Shown().Height - 1), colours[k]);
   }
   EXPECT_EQ(LogCount(), start);
 }
@@ -242,17 +243,17 @@ TEST_F(TextureTest, LevelComboDecodesTheChosenLevel) {
 TEST_F(TextureTest, ALevelPastThePayloadsEndSaysSoAndOffersNoSave) {
   PreviewWindow* window = Show(ThreeLevels(false));
   ASSERT_NE(window, nullptr);
-  auto* level = Find<QComboBox>(window, "PreviewLevel");
-  auto* save = Find<QPushButton>(window, "PreviewSavePng");
-  ASSERT_EQ(level->count(), 3);
+  auto* level = Find<TComboBox>(window, "PreviewLevel");
+  auto* save = Find<TButton>(window, "PreviewSavePng");
+  ASSERT_EQ(level->ItemCount(), 3);
   ChooseWithKeys(level, 2);
-  EXPECT_TRUE(Text(window, "PreviewStatus").startsWith(QStringLiteral("Error: ")))
-      << Text(window, "PreviewStatus").toStdString();
-  EXPECT_FALSE(save->isEnabled());
+  EXPECT_TRUE(Text(window, "PreviewStatus").starts_with("Error: "))
+      << Text(window, "PreviewStatus");
+  EXPECT_FALSE(save->Enabled());
   ChooseWithKeys(level, 1);
-  EXPECT_EQ(Text(window, "PreviewStatus"), QString());
-  EXPECT_TRUE(save->isEnabled());
-  EXPECT_EQ(view->image().pixelColor(0, 0), QColor(Qt::green));
+  EXPECT_EQ(Text(window, "PreviewStatus"), "");
+  EXPECT_TRUE(save->Enabled());
+  EXPECT_EQ(view->Picture().Pixel(0, 0), kGreen);
 }
 
 // ---------------------------------------------------------------------------
@@ -261,16 +262,16 @@ TEST_F(TextureTest, ALevelPastThePayloadsEndSaysSoAndOffersNoSave) {
 struct ChannelCase {
   const char* name;
   int item;
-  QColor shown;  // the view's pixels
-  bool opaque;   // no checkerboard shows through
+  Rgba shown;   // the picture's pixels
+  bool opaque;  // no checkerboard shows through
 };
 
 void PrintTo(const ChannelCase& c, std::ostream* out) { *out << c.name; }
 
 const ChannelCase kChannelCases[] = {
-    {"Rgba", 0, QColor(200, 100, 50, 128), false},
-    {"Rgb", 1, QColor(200, 100, 50), true},
-    {"AlphaAsGrey", 2, QColor(128, 128, 128), true},
+    {"Rgba", 0, {200, 100, 50, 128}, false},
+    {"Rgb", 1, {200, 100, 50, 255}, true},
+    {"AlphaAsGrey", 2, {128, 128, 128, 255}, true},
 };
 
 class ChannelTest : public TextureTest, public ::testing::WithParamInterface<ChannelCase> {};
@@ -279,22 +280,23 @@ TEST_P(ChannelTest, ShowsTheChosenChannels) {
   const ChannelCase& c = GetParam();
   PreviewWindow* window = Show(Texture(4, 4, 1, Solid(4, 4, {200, 100, 50, 128})));
   ASSERT_NE(window, nullptr);
-  auto* channels = Find<QComboBox>(window, "PreviewChannels");
+  auto* channels = Find<TComboBox>(window, "PreviewChannels");
   ASSERT_NE(channels, nullptr);
   ChooseWithKeys(channels, c.item);
-  EXPECT_EQ(view->image().pixelColor(1, 1), c.shown);
+  EXPECT_EQ(view->Picture().Pixel(1, 1), c.shown);
 
-  const QImage grab = view->grab().toImage();
-  for (QPoint at : {QPoint(1, 1), QPoint(9, 1)}) {  // over a light and a dark square
-    const QColor checker = ImageView::CheckerColor(at.x(), at.y());
-    const QColor pixel = grab.pixelColor(at);
+  const toolkit::TPicture grab = ui::GrabPicture(*view);
+  for (toolkit::TPoint at : {toolkit::TPoint{1, 1}, toolkit::TPoint{9, 1}}) {
+    // over a light and a dark square
+    const Rgba checker = TImageView::CheckerColor(at.X, at.Y);
+    const Rgba pixel = grab.Pixel(at.X, at.Y);
     if (c.opaque) {
       EXPECT_EQ(pixel, c.shown);
     } else {
       const auto blend = [&](int colour, int back) { return (colour * 128 + back * 127) / 255; };
-      EXPECT_NEAR(pixel.red(), blend(200, checker.red()), 2);
-      EXPECT_NEAR(pixel.green(), blend(100, checker.green()), 2);
-      EXPECT_NEAR(pixel.blue(), blend(50, checker.blue()), 2);
+      EXPECT_NEAR(pixel.R, blend(200, checker.R), 2);
+      EXPECT_NEAR(pixel.G, blend(100, checker.G), 2);
+      EXPECT_NEAR(pixel.B, blend(50, checker.B), 2);
     }
   }
 }
@@ -317,7 +319,7 @@ class SaveAnswer : public toolkit::DialogResponder {
 
   toolkit::DialogAnswer Answer(const toolkit::DialogRequest& request) override {
     asked.push_back(request);
-    return {.accepted = true, .fileName = Q(path_)};
+    return {.accepted = true, .fileName = path_};
   }
 
   std::vector<toolkit::DialogRequest> asked;
@@ -334,33 +336,33 @@ Bytes PngOfLevel(const Bytes& payload, std::uint32_t level) {
 TEST_F(TextureTest, SaveAsPngWritesTheShownLevelAsTheLibraryEncodesIt) {
   PreviewWindow* window = Show(ThreeLevels(), "tex\\rock.tga");
   ASSERT_NE(window, nullptr);
-  auto* save = Find<QPushButton>(window, "PreviewSavePng");
+  auto* save = Find<TButton>(window, "PreviewSavePng");
   ASSERT_NE(save, nullptr);
-  EXPECT_EQ(save->text(), QStringLiteral("Save as PNG..."));
+  EXPECT_EQ(save->Caption(), "Save as PNG...");
 
   const std::string top = dir / "top.png";
   {
     SaveAnswer answer(top);
-    QTest::mouseClick(save, Qt::LeftButton);
+    ui::Click(*save);
     ASSERT_EQ(answer.asked.size(), 1U);
     EXPECT_EQ(static_cast<int>(answer.asked[0].kind),
               static_cast<int>(toolkit::DialogKind::kSaveFile));
-    EXPECT_EQ(answer.asked[0].name, QStringLiteral("SavePngDialog"));
+    EXPECT_EQ(answer.asked[0].name, "SavePngDialog");
     // Beside the archive, named after the resource, as no export folder is there yet.
-    EXPECT_EQ(answer.asked[0].fileName, Q(dir / "rock.png"));
+    EXPECT_EQ(answer.asked[0].fileName, dir / "rock.png");
   }
   EXPECT_EQ(asrkit::testing::ReadFile(top), PngOfLevel(payload_, 0));
-  EXPECT_EQ(Text(window, "PreviewStatus"), QStringLiteral("Saved to ") + Q(top));
+  EXPECT_EQ(Text(window, "PreviewStatus"), "Saved to " + top);
 
   // Another level, shown in its channels: the file still holds all four of the level.
-  ChooseWithKeys(Find<QComboBox>(window, "PreviewLevel"), 1);
-  ChooseWithKeys(Find<QComboBox>(window, "PreviewChannels"), 2);
+  ChooseWithKeys(Find<TComboBox>(window, "PreviewLevel"), 1);
+  ChooseWithKeys(Find<TComboBox>(window, "PreviewChannels"), 2);
   const std::string second = dir / "second.png";
   {
     SaveAnswer answer(second);
-    QTest::mouseClick(save, Qt::LeftButton);
+    ui::Click(*save);
     ASSERT_EQ(answer.asked.size(), 1U);
-    EXPECT_EQ(answer.asked[0].fileName, Q(dir / "rock.level1.png"));
+    EXPECT_EQ(answer.asked[0].fileName, dir / "rock.level1.png");
   }
   EXPECT_EQ(asrkit::testing::ReadFile(second), PngOfLevel(payload_, 1));
   EXPECT_EQ(LogCount(), start);
@@ -372,13 +374,13 @@ TEST_F(TextureTest, SaveAsPngThatFailsSaysWhyInThePreview) {
   const std::string path = dir / "missing/rock.png";
   {
     SaveAnswer answer(path);
-    QTest::mouseClick(Find<QPushButton>(window, "PreviewSavePng"), Qt::LeftButton);
+    ui::Click(*Find<TButton>(window, "PreviewSavePng"));
   }
-  const QString status = Text(window, "PreviewStatus");
-  EXPECT_TRUE(status.startsWith(QStringLiteral("Error: "))) << status.toStdString();
+  const std::string status = Text(window, "PreviewStatus");
+  EXPECT_TRUE(status.starts_with("Error: ")) << status;
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_EQ(LogCount(), start);
-  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->Visible());
 }
 
 }  // namespace

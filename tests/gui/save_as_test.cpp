@@ -29,15 +29,15 @@ TEST_F(SaveAsTest, CancelInTheConfirmationDoesNothing) {
   Click("SaveButton");
   EXPECT_EQ(LogCount(), start);
   ASSERT_EQ(dialogs.Asked().size(), 2U);
-  EXPECT_EQ(dialogs.Asked()[1].text.toStdString(), "Do you want to confirm?");
-  EXPECT_EQ(dialogs.Asked()[1].caption.toStdString(), "Save As    ");
+  EXPECT_EQ(dialogs.Asked()[1].text, "Do you want to confirm?");
+  EXPECT_EQ(dialogs.Asked()[1].caption, "Save As    ");
 }
 
 TEST_F(SaveAsTest, CancelInTheSaveDialogTouchesNoFile) {
   dialogs.AnswerBox(true);
-  dialogs.CancelFile(QStringLiteral("SaveFileDialog"));
+  dialogs.CancelFile("SaveFileDialog");
   Click("SaveButton");
-  EXPECT_EQ(LogFrom(start), (QStringList{"Saving the file...", "Cancelled!"}));
+  EXPECT_EQ(LogFrom(start), (Lines{"Saving the file...", "Cancelled!"}));
   EXPECT_EQ(ReadFile(opened), original);
   EXPECT_FALSE(std::filesystem::exists(opened + ".backup"));
 }
@@ -45,12 +45,12 @@ TEST_F(SaveAsTest, CancelInTheSaveDialogTouchesNoFile) {
 TEST_F(SaveAsTest, SaveOverTheOpenedFileKeepsABackupAndReportsSaved) {
   form->ProgressBar1->SetPosition(0);
   dialogs.AnswerBox(true);
-  dialogs.AcceptFile(QStringLiteral("SaveFileDialog"), opened);
+  dialogs.AcceptFile("SaveFileDialog", opened);
   Click("SaveButton");
-  EXPECT_EQ(LogFrom(start), (QStringList{"Saving the file...", "Saved."}));
+  EXPECT_EQ(LogFrom(start), (Lines{"Saving the file...", "Saved."}));
   // The dialog opened on the archive's own path, with the archive filter.
   ASSERT_EQ(dialogs.Asked().size(), 3U);
-  EXPECT_EQ(dialogs.Asked()[2].fileName, Q(opened));
+  EXPECT_EQ(dialogs.Asked()[2].fileName, opened);
   EXPECT_EQ(dialogs.Asked()[2].filter, form->SaveFileDialog->Filter);
   EXPECT_EQ(ReadFile(opened).size(), 160U);
   EXPECT_EQ(ReadFile(opened), original);
@@ -62,13 +62,13 @@ TEST_F(SaveAsTest, SaveOverTheOpenedFileKeepsABackupAndReportsSaved) {
 TEST_F(SaveAsTest, FailedSaveLogsWhyInsteadOfSaved) {
   const std::string target = dir / "no-such-folder/out.asr";
   dialogs.AnswerBox(true);
-  dialogs.AcceptFile(QStringLiteral("SaveFileDialog"), target);
+  dialogs.AcceptFile("SaveFileDialog", target);
   Click("SaveButton");
-  const QStringList lines = LogFrom(start);
-  ASSERT_EQ(lines.size(), 2);
-  EXPECT_EQ(lines[0], QStringLiteral("Saving the file..."));
-  EXPECT_NE(lines[1], QStringLiteral("Saved."));
-  EXPECT_TRUE(lines[1].contains(Q(target))) << lines[1].toStdString();
+  const Lines lines = LogFrom(start);
+  ASSERT_EQ(lines.size(), 2U);
+  EXPECT_EQ(lines[0], "Saving the file...");
+  EXPECT_NE(lines[1], "Saved.");
+  EXPECT_TRUE(Contains(lines[1], Shown(target))) << lines[1];
   EXPECT_FALSE(std::filesystem::exists(target));
 }
 

@@ -1,24 +1,35 @@
-// The toolkit's grid and progress bar on their own: what the commands rely
-// on beyond what the window tests see.
+// The toolkit's classes on their own: what the window relies on beyond what
+// the window tests see.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QProgressBar>
+#include <string>
+#include <vector>
 
+#include "toolkit/FileDialog.h"
+#include "toolkit/Form.h"
 #include "toolkit/ProgressBar.h"
 #include "toolkit/StringGrid.h"
+#include "toolkit/Testing.h"
 
 namespace {
 
-TEST(StringGridTest, CellsKeepTheirTextsThroughRewritesRowCountsAndCompaction) {
-  TStringGrid grid;
+namespace ui = toolkit::testing;
+
+class GridTest : public ::testing::Test {
+ protected:
+  TForm host{nullptr, "Host"};
+  TStringGrid grid{nullptr, &host, "Grid"};
+};
+
+TEST_F(GridTest, CellsKeepTheirTextsThroughRewritesRowCountsAndCompaction) {
   grid.SetColCount(6);
   grid.SetRowCount(3);
-  grid.Cells[0][0] = QStringLiteral("File");
+  grid.Cells[0][0] = "File";
   grid.Cells[3][2] = "a much longer name than before";
   grid.Cells[3][2] = "short";  // fits where the longer text was
-  EXPECT_EQ(grid.Cell(3, 2), QStringLiteral("short"));
-  EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("File"));
+  EXPECT_EQ(grid.CellText(3, 2), "short");
+  EXPECT_EQ(ui::ShownCell(grid, 0, 0), "File") << "row 0 is the header";
+  EXPECT_EQ(ui::ShownCell(grid, 3, 2), "short");
 
   // Rewrite every cell many times with growing texts: the packed store
   // compacts itself on the way and no text may change under it.
@@ -31,7 +42,7 @@ TEST(StringGridTest, CellsKeepTheirTextsThroughRewritesRowCountsAndCompaction) {
   for (int row = 1; row <= 2000; ++row) {
     ASSERT_EQ(grid.CellText(3, row), "name " + std::to_string(row) + std::string(39 % 7, 'x'));
   }
-  EXPECT_EQ(grid.Cell(0, 0), QStringLiteral("File"));
+  EXPECT_EQ(grid.CellText(0, 0), "File");
 
   grid.SetRowCount(3);  // rows that stay keep their cells, new ones are empty
   grid.SetRowCount(5);
@@ -42,11 +53,16 @@ TEST(StringGridTest, CellsKeepTheirTextsThroughRewritesRowCountsAndCompaction) {
 
   grid.ClearCells(0, 4, 1, 4);
   EXPECT_EQ(grid.CellText(3, 2), "");
-  EXPECT_EQ(grid.Cell(0, 0), QStringLiteral("File"));
+  EXPECT_EQ(grid.CellText(0, 0), "File");
+
+  // Fewer columns keep the texts of those that stay.
+  grid.Cells[1][1] = "kept";
+  grid.SetColCount(2);
+  EXPECT_EQ(grid.CellText(1, 1), "kept");
+  EXPECT_EQ(grid.CellText(0, 0), "File");
 }
 
-TEST(StringGridTest, SelectedRowStaysWithinTheBodyRows) {
-  TStringGrid grid;
+TEST_F(GridTest, SelectedRowStaysWithinTheBodyRows) {
   grid.SetRowCount(10);
   grid.SetRow(7);
   EXPECT_EQ(grid.Row(), 7);
@@ -56,34 +72,82 @@ TEST(StringGridTest, SelectedRowStaysWithinTheBodyRows) {
   EXPECT_EQ(grid.Row(), 3);
   grid.SetRowCount(1000);
   EXPECT_EQ(grid.Row(), 3);
+  grid.SetRowCount(1);
+  EXPECT_EQ(grid.Row(), 0) << "no body row, no selected row";
 }
 
-TEST(StringGridTest, TextsThatAreNotUtf8AreShownAsCodePage1252) {
-  TStringGrid grid;
+TEST_F(GridTest, TextsThatAreNotUtf8AreShownAsCodePage1252) {
   grid.Cells[1][1] = std::string_view("caf\xe9", 4);
-  EXPECT_EQ(grid.Cell(1, 1), QString::fromUtf8("caf\xc3\xa9"));
+  EXPECT_EQ(ui::ShownCell(grid, 1, 1), "caf\xc3\xa9");
   // Where Latin-1 has control characters, Windows shows letters and quotes.
   grid.Cells[1][1] = std::string_view("\x80\x8a\x93\x81", 4);
-  EXPECT_EQ(grid.Cell(1, 1), QString::fromUtf8("\xe2\x82\xac\xc5\xa0\xe2\x80\x9c\xc2\x81"));
-  grid.Cells[1][1] = QString::fromUtf8("\xc5\xbc\xc3\xb3\xc5\x82w");
-  EXPECT_EQ(grid.Cell(1, 1), QString::fromUtf8("\xc5\xbc\xc3\xb3\xc5\x82w"));
+  EXPECT_EQ(ui::ShownCell(grid, 1, 1), "\xe2\x82\xac\xc5\xa0\xe2\x80\x9c\xc2\x81");
+  grid.Cells[1][1] = "\xc5\xbc\xc3\xb3\xc5\x82w";  // UTF-8 is shown as it is
+  EXPECT_EQ(ui::ShownCell(grid, 1, 1), "\xc5\xbc\xc3\xb3\xc5\x82w");
+  EXPECT_EQ(grid.CellText(1, 1), "\xc5\xbc\xc3\xb3\xc5\x82w");
 }
 
-TEST(ProgressBarTest, PositionStaysWithinMaxAndAnEmptyMaxIsNoBusyIndicator) {
-  TProgressBar bar;
+TEST(ProgressBarTest, PositionStaysWithinMax) {
+  TForm host(nullptr, "Host");
+  TProgressBar bar(nullptr, &host, "Bar");
   EXPECT_EQ(bar.Max(), 100);
+  EXPECT_EQ(bar.Position(), 0);
   bar.SetPosition(150);
   EXPECT_EQ(bar.Position(), 100);
+  bar.SetPosition(-3);
+  EXPECT_EQ(bar.Position(), 0);
+  bar.SetPosition(50);
   bar.SetMax(0);
   EXPECT_EQ(bar.Position(), 0);
-  QCoreApplication::processEvents();  // the bar is shown once the handler returns
-  EXPECT_GT(bar.maximum(), bar.minimum());
-  EXPECT_EQ(bar.value(), 0);
-  bar.SetMax(3);
-  for (int i = 0; i < 3; ++i) bar.SetPosition(i);
-  QCoreApplication::processEvents();
-  EXPECT_EQ(bar.maximum(), 3);
-  EXPECT_EQ(bar.value(), 2);
+  bar.SetMax(-5);
+  EXPECT_EQ(bar.Max(), 0);
+}
+
+struct FilterCase {
+  const char* stored;
+  std::vector<toolkit::TFilterEntry> entries;
+};
+
+void PrintTo(const FilterCase& c, std::ostream* out) { *out << '"' << c.stored << '"'; }
+
+class FilterTest : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(FilterTest, StoredTextBecomesDescriptionsAndPatterns) {
+  EXPECT_EQ(toolkit::ParseFilter(GetParam().stored), GetParam().entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, FilterTest,
+    ::testing::Values(
+        FilterCase{"*.asr,*.pc        |*.asr;*.pc;*.ent;*.prf;*.ext;*.ept|All files (*.*)|*.*",
+                   {{"*.asr,*.pc        ", {"*.asr", "*.pc", "*.ent", "*.prf", "*.ext", "*.ept"}},
+                    {"All files (*.*)", {"*.*"}}}},
+        FilterCase{"*.bin     |*.bin|All Files (*.*)|*.*",
+                   {{"*.bin     ", {"*.bin"}}, {"All Files (*.*)", {"*.*"}}}},
+        FilterCase{"Odd|*.a;;*.b;|Dangling", {{"Odd", {"*.a", "*.b"}}}}, FilterCase{"", {}}));
+
+// Records when it goes.
+class Part : public TComponent {
+ public:
+  Part(TComponent* owner, std::string name, std::vector<std::string>& gone)
+      : TComponent(owner, std::move(name)), gone_(gone) {}
+  ~Part() override { gone_.push_back(Name()); }
+
+ private:
+  std::vector<std::string>& gone_;
+};
+
+TEST(ComponentTest, AnOwnerFindsWhatItMadeAndDestroysItNewestFirst) {
+  std::vector<std::string> gone;
+  {
+    TComponent owner(nullptr, "Owner");
+    Part* first = owner.Make<Part>("First", gone);
+    owner.Make<Part>("Second", gone);
+    EXPECT_EQ(owner.FindComponent("First"), first);
+    EXPECT_EQ(owner.Find<Part>("Second")->Owner(), &owner);
+    EXPECT_EQ(owner.FindComponent("Third"), nullptr);
+  }
+  EXPECT_EQ(gone, (std::vector<std::string>{"Second", "First"}));
 }
 
 }  // namespace

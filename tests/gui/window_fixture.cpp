@@ -1,51 +1,101 @@
 #include "window_fixture.h"
 
-#include <QApplication>
-#include <QPushButton>
-#include <QTest>
+#include <algorithm>
 
+#include "toolkit/Testing.h"
 #include "toolkit/Text.h"
 
 namespace guitest {
 
-QString Q(const std::string& text) { return toolkit::AnsiToString(text); }
+namespace ui = toolkit::testing;
 
-void ScriptedDialogs::AcceptFile(const QString& dialog, const std::string& path) {
-  const auto kind = dialog == QLatin1String("SaveFileDialog") ? toolkit::DialogKind::kSaveFile
-                                                              : toolkit::DialogKind::kOpenFile;
-  steps_.push_back({kind, dialog, {true, Q(path)}});
+std::string Shown(std::string_view text) { return toolkit::ShownText(text); }
+
+Lines Slice(const Lines& lines, std::size_t from, std::size_t count) {
+  if (from >= lines.size()) return {};
+  const std::size_t end = count >= lines.size() - from ? lines.size() : from + count;
+  return Lines(lines.begin() + static_cast<std::ptrdiff_t>(from),
+               lines.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
-void ScriptedDialogs::CancelFile(const QString& dialog) {
-  const auto kind = dialog == QLatin1String("SaveFileDialog") ? toolkit::DialogKind::kSaveFile
-                                                              : toolkit::DialogKind::kOpenFile;
-  steps_.push_back({kind, dialog, {false, {}}});
+bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+std::string Joined(const Lines& lines) {
+  std::string joined;
+  for (const std::string& line : lines) joined += line + "\n";
+  return joined;
+}
+
+namespace {
+
+toolkit::DialogKind FileDialogKind(std::string_view dialog) {
+  return dialog == "SaveFileDialog" || dialog == "PackArchiveDialog"
+             ? toolkit::DialogKind::kSaveFile
+             : toolkit::DialogKind::kOpenFile;
+}
+
+}  // namespace
+
+void ScriptedDialogs::AcceptFile(std::string_view dialog, const std::string& path) {
+  steps_.push_back({FileDialogKind(dialog), std::string(dialog), {true, path}, {}});
+}
+
+void ScriptedDialogs::CancelFile(std::string_view dialog) {
+  steps_.push_back({FileDialogKind(dialog), std::string(dialog), {false, {}}, {}});
+}
+
+void ScriptedDialogs::AcceptFolder(std::string_view dialog, const std::string& path) {
+  steps_.push_back({toolkit::DialogKind::kFolder, std::string(dialog), {true, path}, {}});
+}
+
+void ScriptedDialogs::CancelFolder(std::string_view dialog) {
+  steps_.push_back({toolkit::DialogKind::kFolder, std::string(dialog), {false, {}}, {}});
 }
 
 void ScriptedDialogs::AnswerBox(bool ok) {
-  steps_.push_back({toolkit::DialogKind::kOkCancel, {}, {ok, {}}});
+  steps_.push_back({toolkit::DialogKind::kOkCancel, {}, {ok, {}}, {}});
 }
 
 void ScriptedDialogs::AnswerQuestion(toolkit::DialogButton button) {
-  steps_.push_back({toolkit::DialogKind::kSaveDiscardCancel, {}, {false, {}, button}});
+  steps_.push_back({toolkit::DialogKind::kSaveDiscardCancel, {}, {false, {}, button}, {}});
 }
 
 void ScriptedDialogs::AnswerDrag(bool dropped) {
-  steps_.push_back({toolkit::DialogKind::kFileDrag, QStringLiteral("Tabela"), {dropped, {}}});
+  steps_.push_back({toolkit::DialogKind::kFileDrag, "Tabela", {dropped, {}}, {}});
+}
+
+void ScriptedDialogs::ChooseMenuEntry(std::string caption) {
+  steps_.push_back({toolkit::DialogKind::kPopupMenu, "RowMenu", {}, std::move(caption)});
+}
+
+const toolkit::DialogRequest* ScriptedDialogs::LastMenu() const {
+  for (auto it = asked_.rbegin(); it != asked_.rend(); ++it) {
+    if (it->kind == toolkit::DialogKind::kPopupMenu) return &*it;
+  }
+  return nullptr;
 }
 
 toolkit::DialogAnswer ScriptedDialogs::Answer(const toolkit::DialogRequest& request) {
   asked_.push_back(request);
   if (steps_.empty()) {
-    ADD_FAILURE() << "unscripted dialog: " << request.name.toStdString() << " "
-                  << request.caption.toStdString() << " " << request.text.toStdString();
+    ADD_FAILURE() << "unscripted dialog: " << request.name << " " << request.caption << " "
+                  << request.text;
     return {};
   }
   Step step = steps_.front();
   steps_.pop_front();
   EXPECT_EQ(static_cast<int>(request.kind), static_cast<int>(step.kind))
-      << "asked " << request.name.toStdString() << request.caption.toStdString();
-  EXPECT_EQ(request.name.toStdString(), step.name.toStdString());
+      << "asked " << request.name << request.caption;
+  EXPECT_EQ(request.name, step.name);
+  if (request.kind == toolkit::DialogKind::kPopupMenu && !step.menuEntry.empty()) {
+    const auto entry =
+        std::find_if(request.menu.begin(), request.menu.end(),
+                     [&](const toolkit::MenuEntry& e) { return e.caption == step.menuEntry; });
+    EXPECT_NE(entry, request.menu.end()) << "no entry " << step.menuEntry;
+    step.answer.item = static_cast<int>(entry - request.menu.begin());
+  }
   return step.answer;
 }
 
@@ -53,8 +103,7 @@ void WindowTest::SetUp() {
   toolkit::SetDialogResponder(&dialogs);
   form = std::make_unique<TForm1>(nullptr);
   Form1 = form.get();
-  form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  ASSERT_TRUE(ui::ShowAndWait(*form));
 }
 
 void WindowTest::TearDown() {
@@ -64,34 +113,27 @@ void WindowTest::TearDown() {
 }
 
 void WindowTest::Click(const char* button) {
-  auto* widget = form->findChild<QPushButton*>(QLatin1String(button));
-  ASSERT_NE(widget, nullptr) << button;
-  QTest::mouseClick(widget, Qt::LeftButton);
+  auto* control = form->Find<TButton>(button);
+  ASSERT_NE(control, nullptr) << button;
+  ui::Click(*control);
 }
 
-void WindowTest::Activate() {
-  form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+void WindowTest::Activate() { ASSERT_TRUE(ui::Activate(*form)); }
+
+void WindowTest::Key(toolkit::WORD key, toolkit::TShiftState shift) {
+  ASSERT_NE(ui::FocusedControl(), nullptr) << "no control has the focus";
+  ui::PressKey(key, shift);
 }
 
-void WindowTest::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-  QWidget* focus = Focus();
-  ASSERT_NE(focus, nullptr) << "no widget has the focus";
-  QTest::keyClick(focus, key, modifiers);
-}
-
-QWidget* WindowTest::Focus() const { return QApplication::focusWidget(); }
+TWinControl* WindowTest::Focus() const { return ui::FocusedControl(); }
 
 void WindowTest::SelectRow(int row) {
-  TStringGrid* grid = form->Tabela;
-  const QModelIndex index = grid->model()->index(row - 1, 0);
-  grid->scrollTo(index);
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
-  ASSERT_EQ(grid->Row(), row);
+  ui::ClickRow(*form->Tabela, row);
+  ASSERT_EQ(form->Tabela->Row(), row);
 }
 
 void WindowTest::Open(const std::string& path) {
-  dialogs.AcceptFile(QStringLiteral("OpenFileDialog"), path);
+  dialogs.AcceptFile("OpenFileDialog", path);
   Click("OpenButton");
 }
 
@@ -101,17 +143,28 @@ std::string WindowTest::Write(const std::string& name, const asrkit::testing::By
   return path;
 }
 
-QStringList WindowTest::LogFrom(int from) const { return Log().mid(from); }
+Lines WindowTest::LogFrom(int from) const { return Slice(Log(), static_cast<std::size_t>(from)); }
 
-QStringList WindowTest::Row(int row) const {
-  QStringList cells;
-  for (int col = 0; col < 6; ++col) cells << Cell(col, row);
+std::string WindowTest::Cell(int col, int row) const {
+  return ui::ShownCell(*form->Tabela, col, row);
+}
+
+Lines WindowTest::Row(int row) const {
+  Lines cells;
+  for (int col = 0; col < 6; ++col) cells.push_back(Cell(col, row));
   return cells;
 }
 
 std::vector<TButton*> WindowTest::CommandButtons() const {
   return {form->SaveButton,     form->BlockFromFile,  form->BlockToFile,    form->LoadDataButton,
           form->EditDataButton, form->SaveDataButton, form->AllBlocksToFile};
+}
+
+int WindowTest::Previews() const {
+  const Lines titles = ui::WindowTitles();
+  return static_cast<int>(std::count_if(titles.begin(), titles.end(), [](const std::string& t) {
+    return t.starts_with("Preview: ");
+  }));
 }
 
 }  // namespace guitest

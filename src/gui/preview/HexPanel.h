@@ -3,26 +3,28 @@
 // before; "not found" is said in a line, not in a box.
 #pragma once
 
-#include <QWidget>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "PanelLayout.h"
 #include "PreviewContent.h"
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
+#include "toolkit/ComboBox.h"
+#include "toolkit/Edit.h"
+#include "toolkit/Form.h"
+#include "toolkit/Label.h"
+#include "toolkit/Memo.h"
 
 namespace gui_preview {
 
-class HexPanel : public QWidget {
-  Q_OBJECT
-
+class HexPanel : public Panel {
  public:
-  // Takes the dump and the bytes it shows from `content`.
-  HexPanel(PreviewContent& content, QWidget* parent);
+  // Takes the dump and the bytes it shows from `content`; its controls lie
+  // in `form`.
+  HexPanel(PreviewContent& content, TForm& form);
+
+  void LayOut(const toolkit::TRect& area) override;
 
   // Goes to the next (forward) or the previous match of the find box's text.
   void FindNext(bool forward);
@@ -38,10 +40,11 @@ class HexPanel : public QWidget {
   std::optional<std::size_t> current_;
   bool searched_ = false;
 
-  QLineEdit* find_ = nullptr;
-  QComboBox* mode_ = nullptr;
-  QLabel* status_ = nullptr;
-  QPlainTextEdit* text_ = nullptr;
+  std::vector<RowItem> bar_;
+  TEdit* find_ = nullptr;
+  TComboBox* mode_ = nullptr;
+  TLabel* status_ = nullptr;
+  TMemo* text_ = nullptr;
 };
 
 }  // namespace gui_preview

@@ -35,10 +35,6 @@ double ZoomOut(double scale) {
   return scale;
 }
 
-int ScaledLength(int length, double scale) {
-  return std::max(1, static_cast<int>(std::lround(length * scale)));
-}
-
 std::string ZoomPercent(double scale) {
   char text[32];
   // Three significant decimals at most: 6.25%, 12.5%, 33.3%, 400%.

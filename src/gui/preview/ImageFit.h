@@ -20,13 +20,6 @@ double FitScale(int image_width, int image_height, int area_width, int area_heig
 double ZoomIn(double scale);
 double ZoomOut(double scale);
 
-// The pixels `length` texels take at `scale`; at least one.
-int ScaledLength(int length, double scale);
-
-// Scaling up (and 1:1) repeats texels as sharp squares; scaling down smooths,
-// so that fine detail does not flicker away.
-inline bool SharpAt(double scale) { return scale >= 1.0; }
-
 // "400%", "12.5%", "6.25%".
 std::string ZoomPercent(double scale);
 

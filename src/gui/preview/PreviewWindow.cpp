@@ -1,12 +1,6 @@
 #include "PreviewWindow.h"
 
-#include <QKeySequence>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QScreen>
-#include <QShortcut>
-#include <QStringList>
-#include <QVBoxLayout>
+#include <algorithm>
 
 #include "HexPanel.h"
 #include "SoundPanel.h"
@@ -18,79 +12,98 @@ namespace gui_preview {
 
 namespace {
 
-using toolkit::AnsiToString;
-
-QLabel* Line(const std::string& text, const char* name, QWidget* parent) {
-  auto* label = new QLabel(AnsiToString(text), parent);
-  label->setObjectName(QLatin1String(name));
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  label->setVisible(!text.empty());
-  return label;
-}
-
-QString WindowTitle(const PreviewContent& content) {
-  QString title = QStringLiteral("Preview: chunk %1").arg(content.number);
-  if (!content.name.empty()) title += QStringLiteral(" - ") + AnsiToString(content.name);
+std::string WindowTitle(const PreviewContent& content) {
+  std::string title = "Preview: chunk " + std::to_string(content.number);
+  if (!content.name.empty()) title += " - " + toolkit::ShownText(content.name);
   return title;
 }
 
-ScreenRect ToScreenRect(const QRect& rect) {
-  return {rect.x(), rect.y(), rect.width(), rect.height()};
+TLabel* Line(TForm& form, const std::string& text, const char* name) {
+  auto* label = form.Make<TLabel>(&form, name);
+  label->SetCaption(toolkit::ShownText(text));
+  label->SetVisible(!text.empty());
+  return label;
+}
+
+ScreenRect ToScreenRect(const toolkit::TRect& rect) {
+  return {rect.Left, rect.Top, rect.Width(), rect.Height()};
 }
 
 }  // namespace
 
-PreviewWindow::PreviewWindow(PreviewContent content, QWidget* owner) : QWidget(owner, Qt::Window) {
-  setObjectName(QStringLiteral("PreviewWindow"));
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(WindowTitle(content));
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(escape, &QShortcut::activated, this, &QWidget::close);
+PreviewWindow::PreviewWindow(TComponent* owner, PreviewContent content)
+    : TForm(owner, "PreviewWindow") {
+  SetCaption(WindowTitle(content));
+  AddShortCut(toolkit::ShortCut(toolkit::VK_ESCAPE, 0), [this] { Close(); });
+  OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
 
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Line(content.facts, "PreviewFacts", this));
-  QLabel* error = Line(content.error, "PreviewError", this);
-  error->setStyleSheet(QStringLiteral("color: #b00020"));
-  layout->addWidget(error);
-
+  facts_ = Line(*this, content.facts, "PreviewFacts");
+  error_ = Line(*this, content.error, "PreviewError");
+  error_->SetFontColor(toolkit::ColorOf(0xB0, 0x00, 0x20));
   switch (content.view) {
     case PreviewView::kImage:
-      layout->addWidget(new TexturePanel(content, this), 1);
+      panel_ = std::make_unique<TexturePanel>(content, *this);
       break;
     case PreviewView::kSound:
-      layout->addWidget(new SoundPanel(content, this), 1);
+      panel_ = std::make_unique<SoundPanel>(content, *this);
       break;
     case PreviewView::kHex:
-      layout->addWidget(new HexPanel(content, this), 1);
+      panel_ = std::make_unique<HexPanel>(content, *this);
       break;
   }
+  std::string info;
+  for (const std::string& line : content.info) {
+    if (!info.empty()) info += '\n';
+    info += toolkit::ShownText(line);
+  }
+  info_ = Make<TMemo>(this, "PreviewInfo");
+  info_->SetReadOnly(true);
+  info_->SetWordWrap(false);
+  info_->SetText(info);
+  info_->SetTabOrder(10);
 
-  QStringList info;
-  for (const std::string& line : content.info) info << AnsiToString(line);
-  auto* panel = new QPlainTextEdit(this);
-  panel->setObjectName(QStringLiteral("PreviewInfo"));
-  panel->setReadOnly(true);
-  panel->setLineWrapMode(QPlainTextEdit::NoWrap);
-  panel->setPlainText(info.join(QLatin1Char('\n')));
-  panel->setFixedHeight(panel->fontMetrics().lineSpacing() * 9);
-  layout->addWidget(panel);
-  resize(kWidth, kHeight);
+  OnResize = [this](TObject*) { LayOut(); };
+  SetClientSize(kWidth, kHeight);
+  LayOut();
 }
 
-PreviewWindow* OpenPreview(const asrkit::ArchiveState& state, std::int32_t index, QWidget* owner) {
-  auto* window = new PreviewWindow(CopyPreviewContent(state, index), owner);
-  QScreen* screen = owner != nullptr ? owner->screen() : nullptr;
-  if (owner != nullptr && screen != nullptr) {
-    const QRect room = screen->availableGeometry();
-    // Its frame is not there before it shows; the owner's is the best guess.
-    const QSize frame = owner->frameGeometry().size() - owner->geometry().size();
-    window->resize(window->size().boundedTo(room.size() - frame));
-    const QSize outer = window->size() + frame;
-    const ScreenPoint at = PlaceBeside(ToScreenRect(owner->frameGeometry()), outer.width(),
-                                       outer.height(), ToScreenRect(room));
-    window->move(at.x, at.y);
+// The controls go before the panel that points at them.
+PreviewWindow::~PreviewWindow() { DestroyComponents(); }
+
+void PreviewWindow::LayOut() {
+  const toolkit::TRect area =
+      toolkit::Bounds(kMargin, kMargin, std::max(0, ClientWidth() - 2 * kMargin),
+                      std::max(0, ClientHeight() - 2 * kMargin));
+  int top = area.Top;
+  for (TLabel* label : {facts_, error_}) {
+    if (label->Caption().empty()) continue;
+    const int height = label->PreferredSize().Height;
+    label->SetBounds(area.Left, top, area.Width(), height);
+    top += height + kSpacing;
   }
-  window->show();
+  const int info = info_->LineHeight() * 9;
+  const int bottom = std::max(top, area.Bottom - info - kSpacing);
+  panel_->LayOut({area.Left, top, area.Right, bottom});
+  info_->SetBounds(area.Left, bottom + kSpacing, area.Width(), info);
+}
+
+PreviewWindow* OpenPreview(const asrkit::ArchiveState& state, std::int32_t index, TForm& owner) {
+  auto* window = owner.Make<PreviewWindow>(CopyPreviewContent(state, index));
+  const toolkit::TRect room = owner.WorkArea();
+  if (!room.IsEmpty()) {
+    // Its frame is not there before it shows; the owner's is the best guess.
+    const toolkit::TRect owner_frame = owner.FrameRect();
+    const toolkit::TRect owner_client = owner.BoundsRect();
+    const int frame_width = owner_frame.Width() - owner_client.Width();
+    const int frame_height = owner_frame.Height() - owner_client.Height();
+    window->SetClientSize(std::min(window->ClientWidth(), room.Width() - frame_width),
+                          std::min(window->ClientHeight(), room.Height() - frame_height));
+    const ScreenPoint at =
+        PlaceBeside(ToScreenRect(owner_frame), window->ClientWidth() + frame_width,
+                    window->ClientHeight() + frame_height, ToScreenRect(room));
+    window->MoveFrameTo({at.x, at.y});
+  }
+  window->Show();
   return window;
 }
 

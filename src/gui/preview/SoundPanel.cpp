@@ -1,68 +1,73 @@
 #include "SoundPanel.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
 
 #include "WaveformView.h"
 
-#ifdef ASRKIT_HAVE_SOUND
-#include "SoundPlayer.h"
-#endif
-
 namespace gui_preview {
 
-SoundPanel::SoundPanel(PreviewContent& content, QWidget* parent) : QWidget(parent) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-#ifdef ASRKIT_HAVE_SOUND
-  auto* bar = new QHBoxLayout;
-  play_ = new QPushButton(QStringLiteral("&Play"), this);
-  play_->setObjectName(QStringLiteral("PreviewPlay"));
-  stop_ = new QPushButton(QStringLiteral("&Stop"), this);
-  stop_->setObjectName(QStringLiteral("PreviewStop"));
-  status_ = new QLabel(this);
-  status_->setObjectName(QStringLiteral("PreviewStatus"));
-  bar->addWidget(play_);
-  bar->addWidget(stop_);
-  bar->addWidget(status_, 1);
-  layout->addLayout(bar);
-  player_ = new SoundPlayer(std::move(content.payload), this);
-  player_->onFinished = [this] {
-    status_->clear();
+SoundPanel::SoundPanel(PreviewContent& content, TForm& form)
+    : payload_(std::move(content.payload)), waveform_(std::move(content.waveform)) {
+  if (TSoundPlayer::Available()) {
+    play_ = form.Make<TButton>(&form, "PreviewPlay");
+    play_->SetCaption("&Play");
+    stop_ = form.Make<TButton>(&form, "PreviewStop");
+    stop_->SetCaption("&Stop");
+    status_ = form.Make<TLabel>(&form, "PreviewStatus");
+    play_->SetTabOrder(0);
+    stop_->SetTabOrder(1);
+    bar_ = {{play_}, {stop_}, {status_, true}};
+    player_ = form.Make<TSoundPlayer>("PreviewPlayer");
+    player_->OnFinished = [this](TObject*) {
+      status_->SetCaption("");
+      ShowPlaying(false);
+    };
+    play_->OnClick = [this](TObject*) { Play(); };
+    stop_->OnClick = [this](TObject*) { Stop(); };
     ShowPlaying(false);
+  }
+  view_ = form.Make<TPaintBox>(&form, "PreviewWaveform");
+  view_->OnPaint = [this](TObject*, TCanvas& canvas) {
+    PaintWaveform(waveform_, canvas, view_->Width(), view_->Height());
   };
-  connect(play_, &QPushButton::clicked, this, &SoundPanel::Play);
-  connect(stop_, &QPushButton::clicked, this, &SoundPanel::Stop);
-  ShowPlaying(false);
-#endif
-  layout->addWidget(new WaveformView(std::move(content.waveform), this), 1);
+}
+
+void SoundPanel::LayOut(const toolkit::TRect& area) {
+  int top = area.Top;
+  if (!bar_.empty()) {
+    const int bar = RowHeight(bar_);
+    LayOutRow(bar_, toolkit::Bounds(area.Left, top, area.Width(), bar));
+    top += bar + kSpacing;
+  }
+  view_->SetBounds(area.Left, top, area.Width(), std::max(0, area.Bottom - top));
 }
 
 void SoundPanel::Play() {
-#ifdef ASRKIT_HAVE_SOUND
-  const QString why_not = player_->Play();
-  status_->setText(why_not.isEmpty() ? QStringLiteral("Playing")
-                                     : QStringLiteral("Cannot play: ") + why_not);
-  ShowPlaying(player_->playing());
-#endif
+  auto stream = std::make_shared<PcmStream>(payload_);
+  std::string why_not;
+  if (!stream->status().ok()) {
+    why_not = stream->status().message();
+  } else {
+    const auto& facts = stream->facts();
+    why_not = player_->Play(static_cast<int>(facts.sample_rate), static_cast<int>(facts.channels),
+                            [stream](std::span<std::uint8_t> out) { return stream->Read(out); });
+  }
+  status_->SetCaption(why_not.empty() ? "Playing" : "Cannot play: " + why_not);
+  ShowPlaying(player_->Playing());
 }
 
 void SoundPanel::Stop() {
-#ifdef ASRKIT_HAVE_SOUND
   player_->Stop();
-  status_->setText(QStringLiteral("Stopped"));
+  status_->SetCaption("Stopped");
   ShowPlaying(false);
-#endif
 }
 
 void SoundPanel::ShowPlaying(bool playing) {
-  if (play_ == nullptr) return;
-  play_->setEnabled(!playing);
-  stop_->setEnabled(playing);
+  play_->SetEnabled(!playing);
+  stop_->SetEnabled(playing);
   // The button that was pressed goes grey; the other one takes the keys.
-  (playing ? stop_ : play_)->setFocus();
+  (playing ? stop_ : play_)->SetFocus();
 }
 
 }  // namespace gui_preview

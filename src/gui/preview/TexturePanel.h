@@ -2,33 +2,28 @@
 // show, the zoom (fitted to the window by default) and Save as PNG.
 #pragma once
 
-#include <QWidget>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "PanelLayout.h"
 #include "PreviewContent.h"
-
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QScrollArea;
+#include "toolkit/Button.h"
+#include "toolkit/ComboBox.h"
+#include "toolkit/Form.h"
+#include "toolkit/ImageView.h"
+#include "toolkit/Label.h"
 
 namespace gui_preview {
 
-class ImageView;
-
-class TexturePanel : public QWidget {
-  Q_OBJECT
-
+class TexturePanel : public Panel {
  public:
-  // Takes the texture's payload, top level, levels and PNG path from `content`.
-  TexturePanel(PreviewContent& content, QWidget* parent);
+  // Takes the texture's payload, top level, levels and PNG path from
+  // `content`; its controls lie in `form`.
+  TexturePanel(PreviewContent& content, TForm& form);
 
-  // The decoded level shown, before the channel choice; empty when it
-  // could not be decoded.
-  const asrkit::preview::RgbaImage& levelImage() const { return level_image_; }
+  void LayOut(const toolkit::TRect& area) override;
 
   // Fit to the window, or a scale of its own.
   void ZoomToFit();
@@ -36,29 +31,27 @@ class TexturePanel : public QWidget {
   // One zoom step in (+1) or out (-1) from the scale shown.
   void ZoomStep(int direction);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void ShowLevel(int level);
   void ShowPixels();
   void ApplyZoom();
   void SavePng();
-  void SetStatus(const QString& text, bool error);
+  void SetStatus(const std::string& text, bool error);
 
+  TForm& form_;
   std::shared_ptr<const std::vector<std::uint8_t>> payload_;
   std::vector<asrkit::preview::DdsLevel> levels_;
   std::string png_path_;
-  asrkit::preview::RgbaImage level_image_;
+  asrkit::preview::RgbaImage level_image_;  // the decoded level shown, before the channels
   bool fit_ = true;
 
-  QComboBox* level_ = nullptr;
-  QComboBox* channels_ = nullptr;
-  QComboBox* zoom_ = nullptr;
-  QPushButton* save_ = nullptr;
-  QLabel* status_ = nullptr;
-  QScrollArea* scroll_ = nullptr;
-  ImageView* view_ = nullptr;
+  std::vector<RowItem> bar_;
+  TComboBox* level_ = nullptr;
+  TComboBox* channels_ = nullptr;
+  TComboBox* zoom_ = nullptr;
+  TButton* save_ = nullptr;
+  TLabel* status_ = nullptr;
+  TImageView* view_ = nullptr;
 };
 
 }  // namespace gui_preview

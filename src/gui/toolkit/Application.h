@@ -1,48 +1,57 @@
-// The application object (VCL's `Application`): Qt's application with
-// the font the window is designed in, the forms it creates and destroys, and
-// the standard display of an `Exception`, which also shows what a handler
-// throws while the window goes on running.
+// The application object (the window library's `Application`): it makes
+// the design font available, creates the forms and destroys them, runs the
+// message loop, and owns the standard display of an `Exception`, which also
+// shows what an event handler throws while the window goes on running.
 #pragma once
 
-#include <QApplication>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "toolkit/Component.h"
 #include "toolkit/Exception.h"
 
 namespace toolkit {
 
-class TApplication : public QApplication {
+class TForm;
+
+class TApplication : public TComponent {
  public:
+  class Impl;
+
+  // Takes the native toolkit's own options out of argc and argv.
   TApplication(int& argc, char** argv);
   ~TApplication() override;
 
-  // Builds a form of class T, stores it in *reference, and keeps it until the
-  // application object goes; the first form created is the main window.
+  // Builds a form of class T, stores it in `reference`, and keeps it until
+  // the application object goes; the first form created is the main form.
   template <typename T>
-  void CreateForm(T** reference) {
-    auto form = std::make_unique<T>(nullptr);
-    *reference = form.get();
-    forms_.push_back(std::move(form));
+  void CreateForm(T*& reference) {
+    reference = Make<T>();
+    if (mainForm_ == nullptr) mainForm_ = reference;
   }
+  TForm* MainForm() const { return mainForm_; }
 
-  // Shows the main window and runs the message loop until it has closed.
+  // The application's name: the caption of its error boxes, and the name the
+  // desktop knows it by.
+  std::string Title() const;
+  void SetTitle(std::string_view title);
+
+  // Shows the main form and runs the message loop until it has closed.
   void Run();
-
-  // Delivers every event. What escapes an event's handling is shown by the
-  // standard display, and the loop goes on. Click handlers are Guarded
-  // already; this catches the rest, at the cost of the Qt frames it unwinds.
-  bool notify(QObject* receiver, QEvent* event) override;
+  // Handles the messages that are waiting, then returns.
+  void ProcessMessages();
 
  private:
-  std::vector<std::unique_ptr<QWidget>> forms_;
+  std::unique_ptr<Impl> impl_;
+  TForm* mainForm_ = nullptr;
 };
 
-// Makes "Tahoma" available: Debian's fonts-wine puts it outside fontconfig's
-// folders, so it is loaded from there when the system does not know it.
-void LoadDesignFont();
+// The one application object, while it exists.
+extern TApplication* Application;
 
 // The application's standard display of an exception: its message in an
 // error box (through the dialog seam), or on stderr without an application.
@@ -58,21 +67,6 @@ Exception CurrentException();
 // shown; any other thrown object becomes an `Exception` with an empty
 // message, which is thrown, caught at once and shown.
 void RunGuarded(const std::function<void()>& steps);
-
-// A click handler as the window library calls it: what it throws is shown by
-// the standard display, and the window goes on. Caught here, before it can
-// reach Qt's own frames, which are built without exceptions and would be left
-// half undone.
-template <typename Handler>
-auto Guarded(Handler handler) {
-  return [handler = std::move(handler)]() {
-    try {
-      handler();
-    } catch (...) {
-      ShowException(CurrentException());
-    }
-  };
-}
 
 }  // namespace toolkit
 

@@ -1,17 +1,26 @@
-// A push button (VCL's `TButton`): `Enabled` and a click handler. A focused
-// button is pressed by Space, and by Return or Enter too, as on Windows.
+// A push button (the window library's `TButton`): a caption and `OnClick`.
+// The user presses it with the mouse, or, when it has the focus, with Space,
+// Return or Enter, as on Windows; a disabled button cannot be pressed.
 #pragma once
 
-#include <QPushButton>
+#include <string>
+#include <string_view>
+
+#include "toolkit/Control.h"
 
 namespace toolkit {
 
-class TButton : public QPushButton {
+class TButton : public TWinControl {
  public:
-  explicit TButton(QWidget* parent = nullptr) : QPushButton(parent) {}
+  TButton(TComponent* Owner, TWinControl* Parent, std::string Name);
 
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
+  std::string Caption() const;
+  void SetCaption(std::string_view caption);
+
+  // Presses the button as the user would: runs OnClick, unless it is disabled.
+  void Click();
+
+  TNotifyEvent OnClick;
 };
 
 }  // namespace toolkit

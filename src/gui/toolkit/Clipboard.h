@@ -1,11 +1,12 @@
-// The clipboard (VCL's `Clipboard()->AsText`).
+// The clipboard's text (the window library's `Clipboard()->AsText`), UTF-8.
 #pragma once
 
-#include <QString>
+#include <string>
+#include <string_view>
 
 namespace toolkit {
 
-void SetClipboardText(const QString& text);
-QString ClipboardText();
+void SetClipboardText(std::string_view text);
+std::string ClipboardText();
 
 }  // namespace toolkit

@@ -1,7 +1,8 @@
 #include "toolkit/DialogSeam.h"
 
-#include <QGuiApplication>
 #include <cstdio>
+
+#include "toolkit/Backend.h"
 
 namespace toolkit {
 
@@ -25,6 +26,10 @@ const char* KindName(DialogKind kind) {
       return "file drag";
     case DialogKind::kAbout:
       return "About box";
+    case DialogKind::kPopupMenu:
+      return "popup menu";
+    case DialogKind::kFolder:
+      return "folder dialog";
   }
   return "dialog";
 }
@@ -39,15 +44,11 @@ DialogResponder* SetDialogResponder(DialogResponder* responder) {
 
 std::optional<DialogAnswer> AskResponder(const DialogRequest& request) {
   if (g_responder != nullptr) return g_responder->Answer(request);
-  const QString platform = QGuiApplication::platformName();
-  if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
-    std::fprintf(
-        stderr, "asrkit-gui: no screen to show the %s \"%s\" on; taken as Cancel\n",
-        KindName(request.kind),
-        (request.name.isEmpty() ? request.caption : request.name).toLocal8Bit().constData());
-    return DialogAnswer{};
-  }
-  return std::nullopt;
+  if (request.kind == DialogKind::kPopupMenu || backend::CanShowDialogs()) return std::nullopt;
+  std::fprintf(stderr, "asrkit-gui: no screen to show the %s \"%s\" on; taken as Cancel\n",
+               KindName(request.kind),
+               (request.name.empty() ? request.caption : request.name).c_str());
+  return DialogAnswer{};
 }
 
 }  // namespace toolkit

@@ -1,22 +1,24 @@
-// The toolkit's base class of exceptions (VCL's `Exception`): a message
-// shown by the application's standard exception display.
+// The toolkit's base class of exceptions (the window library's `Exception`):
+// a message, UTF-8 text, shown by the application's standard exception
+// display.
 #pragma once
 
-#include <QString>
+#include <string>
+#include <utility>
 
 namespace toolkit {
 
 class Exception {
  public:
-  explicit Exception(QString message) : message_(std::move(message)) {}
+  explicit Exception(std::string message) : message_(std::move(message)) {}
   virtual ~Exception() = default;
   Exception(const Exception&) = default;
   Exception& operator=(const Exception&) = default;
 
-  const QString& Message() const { return message_; }
+  const std::string& Message() const { return message_; }
 
  private:
-  QString message_;
+  std::string message_;
 };
 
 }  // namespace toolkit

@@ -1,60 +1,69 @@
 #include "toolkit/FileDialog.h"
 
-#include <QFileDialog>
-#include <QWidget>
+#include "toolkit/Backend.h"
+#include "toolkit/Control.h"
 
 namespace toolkit {
 
-QStringList TranslateFilter(const QString& stored) {
-  QStringList filters;
-  if (stored.isEmpty()) return filters;
-  const QStringList parts = stored.split(QLatin1Char('|'));
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    for (QString& pattern : patterns) {
-      if (pattern == QLatin1String("*.*")) pattern = QStringLiteral("*");
-    }
-    filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+std::vector<TFilterEntry> ParseFilter(std::string_view stored) {
+  std::vector<std::string_view> parts;
+  while (!stored.empty()) {
+    const std::size_t bar = stored.find('|');
+    parts.push_back(stored.substr(0, bar));
+    if (bar == std::string_view::npos) break;
+    stored.remove_prefix(bar + 1);
   }
-  return filters;
+  std::vector<TFilterEntry> entries;
+  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+    TFilterEntry entry{std::string(parts[i]), {}};
+    std::string_view patterns = parts[i + 1];
+    while (!patterns.empty()) {
+      const std::size_t semicolon = patterns.find(';');
+      if (semicolon != 0) entry.Patterns.emplace_back(patterns.substr(0, semicolon));
+      if (semicolon == std::string_view::npos) break;
+      patterns.remove_prefix(semicolon + 1);
+    }
+    entries.push_back(std::move(entry));
+  }
+  return entries;
 }
 
-TFileDialog::TFileDialog(QWidget* owner, const QString& name, DialogKind kind)
-    : QObject(owner), owner_(owner), kind_(kind) {
-  setObjectName(name);
-}
+TFileDialog::TFileDialog(TComponent* Owner, std::string Name, DialogKind kind)
+    : TComponent(Owner, std::move(Name)), kind_(kind) {}
 
 bool TFileDialog::Execute() {
   DialogRequest request;
   request.kind = kind_;
-  request.name = objectName();
+  request.name = Name();
   request.filter = Filter;
   request.fileName = FileName;
   if (const std::optional<DialogAnswer> answer = AskResponder(request)) {
     if (answer->accepted) FileName = answer->fileName;
     return answer->accepted;
   }
+  const auto* owner = dynamic_cast<const TControl*>(Owner());
+  std::optional<std::string> chosen = backend::RunFileDialog(
+      owner != nullptr ? owner->ParentForm() : nullptr, kind_, Filter, FileName);
+  if (!chosen) return false;
+  FileName = std::move(*chosen);
+  return true;
+}
 
-  QFileDialog dialog(owner_);
-  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-  dialog.setOption(QFileDialog::HideNameFilterDetails, true);
-  if (kind_ == DialogKind::kSaveFile) {
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-  } else {
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+bool TFolderDialog::Execute() {
+  DialogRequest request;
+  request.kind = DialogKind::kFolder;
+  request.name = Name();
+  request.caption = Title;
+  request.fileName = Folder;
+  if (const std::optional<DialogAnswer> answer = AskResponder(request)) {
+    if (answer->accepted) Folder = answer->fileName;
+    return answer->accepted;
   }
-  dialog.setFileMode(QFileDialog::AnyFile);
-  const QStringList filters = TranslateFilter(Filter);
-  if (!filters.isEmpty()) {
-    dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filters.first());
-  }
-  if (!FileName.isEmpty()) dialog.selectFile(FileName);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  const QStringList chosen = dialog.selectedFiles();
-  if (chosen.isEmpty()) return false;
-  FileName = chosen.first();
+  const auto* owner = dynamic_cast<const TControl*>(Owner());
+  std::optional<std::string> chosen =
+      backend::RunFolderDialog(owner != nullptr ? owner->ParentForm() : nullptr, Title, Folder);
+  if (!chosen) return false;
+  Folder = std::move(*chosen);
   return true;
 }
 

@@ -1,57 +1,78 @@
-// Open and save dialogs (VCL's `TOpenDialog`, `TSaveDialog`): a stored
-// filter text "desc|patterns|desc|patterns", a `FileName` preset before and
-// read after `Execute`. Non-native Qt dialogs, answered through the seam
-// (DialogSeam.h) when a responder is installed.
+// Open and save dialogs (the window library's `TOpenDialog`, `TSaveDialog`)
+// and a folder dialog:
+// a stored filter text "desc|patterns|desc|patterns", a `FileName` preset
+// before and read after `Execute`, modal to the owner's form. Paths are
+// UTF-8; on Linux, the bytes as the file system has them.
 #pragma once
 
-#include <QObject>
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "toolkit/Component.h"
 #include "toolkit/DialogSeam.h"
-
-class QWidget;
 
 namespace toolkit {
 
-// The stored filter text as Qt name filters: "desc (p1 p2)" per pair, with
-// the Windows pattern "*.*" (every file) written "*". Shown with the details
-// hidden, so the user sees the descriptions exactly as stored.
-QStringList TranslateFilter(const QString& stored);
+// One description of a stored filter text and the patterns it stands for.
+struct TFilterEntry {
+  std::string Description;
+  std::vector<std::string> Patterns;
+  friend bool operator==(const TFilterEntry&, const TFilterEntry&) = default;
+};
 
-class TFileDialog : public QObject {
+// "desc|p1;p2|desc|p3" as its entries; an odd description at the end stands
+// for nothing and is dropped.
+std::vector<TFilterEntry> ParseFilter(std::string_view stored);
+
+class TFileDialog : public TComponent {
  public:
-  // Filter: the stored text; empty for no filter (every file is shown).
-  QString Filter;
+  // The stored text; empty for no filter (every file is shown). The first
+  // description is the one selected when the dialog opens.
+  std::string Filter;
   // Preset before Execute; the confirmed file's full path after it.
-  QString FileName;
+  std::string FileName;
 
-  // Modal to the owner window; true when the user confirmed a file.
+  // True when the user confirmed a file.
   bool Execute();
 
  protected:
-  TFileDialog(QWidget* owner, const QString& name, DialogKind kind);
+  TFileDialog(TComponent* Owner, std::string Name, DialogKind kind);
 
  private:
-  QWidget* owner_;
   DialogKind kind_;
 };
 
 // Any name may be confirmed, also of a file that does not exist.
 class TOpenDialog : public TFileDialog {
  public:
-  TOpenDialog(QWidget* owner, const QString& name)
-      : TFileDialog(owner, name, DialogKind::kOpenFile) {}
+  TOpenDialog(TComponent* Owner, std::string Name)
+      : TFileDialog(Owner, std::move(Name), DialogKind::kOpenFile) {}
 };
 
 // No question when an existing file is chosen, and no default extension.
 class TSaveDialog : public TFileDialog {
  public:
-  TSaveDialog(QWidget* owner, const QString& name)
-      : TFileDialog(owner, name, DialogKind::kSaveFile) {}
+  TSaveDialog(TComponent* Owner, std::string Name)
+      : TFileDialog(Owner, std::move(Name), DialogKind::kSaveFile) {}
+};
+
+// Chooses a folder (the window library's `TFileOpenDialog` with
+// fdoPickFolders): `Folder` preset before and read after `Execute`, the
+// dialog's title `Title`. The user may make a new folder in it.
+class TFolderDialog : public TComponent {
+ public:
+  TFolderDialog(TComponent* Owner, std::string Name) : TComponent(Owner, std::move(Name)) {}
+
+  std::string Title;
+  std::string Folder;
+
+  // True when the user confirmed a folder.
+  bool Execute();
 };
 
 }  // namespace toolkit
 
+using toolkit::TFolderDialog;
 using toolkit::TOpenDialog;
 using toolkit::TSaveDialog;

@@ -1,36 +1,39 @@
 // A small find box laid over a corner of its parent, as text editors have:
-// a line to type the text in and a button that closes it. It says whether
-// the text was found by its colour; the owner does the finding.
+// a line to type the text in and a button that closes it. It is hidden
+// until `Execute` shows it. It says whether the text was found by its
+// colour; the owner does the finding.
 #pragma once
 
-#include <QFrame>
-#include <QString>
 #include <functional>
+#include <string>
 
-class QLineEdit;
+#include "toolkit/Control.h"
 
 namespace toolkit {
 
-class TFindBox : public QFrame {
+class TFindBox : public TWinControl {
  public:
-  explicit TFindBox(QWidget* parent);
+  TFindBox(TComponent* Owner, TWinControl* Parent, std::string Name);
 
-  QString FindText() const;
-  // Shows the box with its text selected, so typing replaces it.
+  std::string FindText() const;
+  // Shows the box with the focus in its line and its text selected, so
+  // typing replaces it.
   void Execute();
+  // Hides the box and runs OnClose.
   void CloseDialog();
   // False colours the line, as browsers do when a search finds nothing.
   void SetFound(bool found);
+  // Whether the line shows the text as found.
+  bool Found() const;
 
   // The text was edited.
-  std::function<void()> OnChange;
+  TNotifyEvent OnChange;
   // Return (backwards with Shift) asks for the next match.
-  std::function<void(bool backwards)> OnFind;
+  std::function<void(TObject* Sender, bool Backwards)> OnFind;
   // Escape or the close button; the owner puts the focus back.
-  std::function<void()> OnClose;
-
- private:
-  QLineEdit* edit_;
+  TNotifyEvent OnClose;
 };
 
 }  // namespace toolkit
+
+using toolkit::TFindBox;

@@ -1,64 +1,125 @@
-// The form (VCL's `TForm`): a top-level window of fixed size with a
-// system menu, a minimise and a close button but no maximise button; its
-// `Caption` is the title; closing it asks the close query (`OnCloseQuery`)
-// and then runs the close event (`OnClose`). Its shortcuts work wherever the
-// focus is inside it, and it can take a file dropped on it.
+// The form (the window library's `TForm`): a top-level window whose
+// `Caption` is its title. Its `BorderStyle` and `BorderIcons` say whether
+// the user can resize or maximise it; its `Font` is its controls' font.
+// Closing it, by the user or by `Close`, asks `OnCloseQuery` and then runs
+// `OnClose`. Its shortcuts work wherever the focus is inside it, and it can
+// take a file dropped on it from another program.
 #pragma once
 
-#include <QKeyCombination>
-#include <QPoint>
-#include <QString>
-#include <QWidget>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "toolkit/Control.h"
 #include "toolkit/Keys.h"
-
-class QCloseEvent;
-
-using TObject = QObject;
-
-enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
 namespace toolkit {
 
-class TForm : public QWidget {
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum class TBorderStyle { bsSizeable, bsSingle };
+
+// Which buttons the title bar has besides close.
+struct TBorderIcons {
+  bool biSystemMenu = true;
+  bool biMinimize = true;
+  bool biMaximize = true;
+  friend bool operator==(const TBorderIcons&, const TBorderIcons&) = default;
+};
+
+// A font by its family name and its size in points.
+struct TFont {
+  std::string Name;
+  int Size = 8;
+  friend bool operator==(const TFont&, const TFont&) = default;
+};
+
+// Where a shortcut works: anywhere in its form, or in every window of the
+// application.
+enum class TShortCutScope { kForm, kApplication };
+
+class TForm : public TWinControl {
  public:
-  explicit TForm(QWidget* owner);
+  // A window of its own. A form owned by another form stays over it, goes
+  // with it, and is not the main window: closing it ends nothing else.
+  TForm(TComponent* Owner, std::string Name);
+  ~TForm() override;
 
-  QString Caption() const { return windowTitle(); }
-  void SetCaption(const QString& caption) { setWindowTitle(caption); }
+  std::string Caption() const;
+  void SetCaption(std::string_view caption);
 
-  // Runs `action` when `shortcut` is pressed anywhere in the form; the form's
-  // shortcuts come before the keys of the focused control.
-  void AddShortCut(TShortCut shortcut, std::function<void()> action);
+  int ClientWidth() const;
+  int ClientHeight() const;
+  void SetClientSize(int width, int height);
+
+  // The window with its frame and title bar, in screen coordinates; before
+  // it is first shown, the frame is the platform's guess.
+  TRect FrameRect() const;
+  // Moves the window so that its frame's top-left corner is at `pos`.
+  void MoveFrameTo(TPoint pos);
+  // The part of the screen the window is on that windows may use (without
+  // task bars and docks).
+  TRect WorkArea() const;
+
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle style);
+  TBorderIcons BorderIcons() const { return borderIcons_; }
+  void SetBorderIcons(TBorderIcons icons);
+
+  const TFont& Font() const { return font_; }
+  void SetFont(const TFont& font);
+
+  void Show();
+  // Closes the form as its close button would: asks OnCloseQuery, runs OnClose.
+  void Close();
+
+  // Runs `action` when `shortcut` is pressed; the shortcuts come before the
+  // keys of the focused control.
+  void AddShortCut(TShortCut shortcut, std::function<void()> action,
+                   TShortCutScope scope = TShortCutScope::kForm);
   bool HasShortCut(TShortCut shortcut) const;
 
-  // A drag carrying exactly one local file from another program may be
-  // dropped on the form; `OnDropFile` gets its path and the point in the
-  // form's client coordinates. Drags from this program itself are refused,
-  // so that a row dragged a little too far never lands on its neighbour.
-  void SetAcceptFiles(bool accept) { setAcceptDrops(accept); }
-  std::function<void(const QString& path, QPoint clientPos)> OnDropFile;
+  // Whether a file from another program may be dropped on the form. It takes
+  // a drag that carries exactly one local file; `OnDropFile` gets its path
+  // and the point in the form's client coordinates. Drags from this program
+  // itself are refused, so that a row dragged a little too far never lands
+  // on its neighbour.
+  void SetAcceptFiles(bool accept);
 
- protected:
-  // Asked first when the window is to close; false keeps it open.
-  virtual void DoCloseQuery(bool& canClose);
-  // The close event; `action` starts as caHide, which closes the main window
-  // and so ends the application; caNone keeps the window open.
-  virtual void DoClose(TCloseAction& action);
-  void closeEvent(QCloseEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dragMoveEvent(QDragMoveEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
+  // Asked first when the form is to close; false keeps it open.
+  std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
+  // The close event; `Action` starts as caHide, which closes the main form
+  // and so ends the application; caNone keeps the form open; caFree closes
+  // it and destroys it once the event is over, when its owner made it.
+  std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;
+  std::function<void(TObject* Sender, const std::string& FileName, TPoint MousePos)> OnDropFile;
+  TNotifyEvent OnCreate;
+  // The client area changed size (also when it is first shown).
+  TNotifyEvent OnResize;
+
+  // The backend calls these.
+  bool CloseQuery();
+  TCloseAction DoClose();
+  // A control of the form changed its place in the tab order.
+  void TabOrderChanged();
 
  private:
+  // The backend's part.
+  void ApplyBorder();
+  void ApplyFont();
+  void BindShortCut(TShortCut shortcut, std::function<void()> action, TShortCutScope scope);
+
+  TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
+  TBorderIcons borderIcons_;
+  TFont font_;
   std::vector<TShortCut> shortcuts_;
 };
 
-// The form that `widget` lies in, if it is one.
-TForm* FormOf(QWidget* widget);
-
 }  // namespace toolkit
 
+using toolkit::caFree;
+using toolkit::caHide;
+using toolkit::caMinimize;
+using toolkit::caNone;
+using toolkit::TCloseAction;
 using toolkit::TForm;

@@ -1,29 +1,23 @@
 #include "toolkit/MessageBox.h"
 
-#include <QMessageBox>
-#include <QPushButton>
+#include <string>
 
+#include "toolkit/Backend.h"
 #include "toolkit/DialogSeam.h"
 #include "toolkit/Text.h"
 
-int MessageBoxA(void* /*owner*/, const char* text, const char* caption, unsigned /*type*/) {
-  toolkit::DialogRequest request;
-  request.kind = toolkit::DialogKind::kOkCancel;
-  request.text = toolkit::AnsiToString(text);
-  request.caption = toolkit::AnsiToString(caption);
-  if (const auto answer = toolkit::AskResponder(request)) {
-    return answer->accepted ? IDOK : IDCANCEL;
-  }
-  QMessageBox box(QMessageBox::NoIcon, request.caption, request.text,
-                  QMessageBox::Ok | QMessageBox::Cancel);
-  box.setDefaultButton(QMessageBox::Ok);
-  box.setEscapeButton(QMessageBox::Cancel);
-  return box.exec() == QMessageBox::Cancel ? IDCANCEL : IDOK;
-}
-
 namespace toolkit {
 
-SaveChoice AskSaveDiscardCancel(QWidget* owner, const QString& text, const QString& caption) {
+int MessageBoxA(void* /*owner*/, const char* text, const char* caption, unsigned /*type*/) {
+  DialogRequest request;
+  request.kind = DialogKind::kOkCancel;
+  request.text = ShownText(text);
+  request.caption = ShownText(caption);
+  if (const auto answer = AskResponder(request)) return answer->accepted ? IDOK : IDCANCEL;
+  return backend::AskOkCancel(request.caption, request.text) ? IDOK : IDCANCEL;
+}
+
+SaveChoice AskSaveDiscardCancel(TForm* owner, std::string_view text, std::string_view caption) {
   DialogRequest request;
   request.kind = DialogKind::kSaveDiscardCancel;
   request.text = text;
@@ -38,19 +32,16 @@ SaveChoice AskSaveDiscardCancel(QWidget* owner, const QString& text, const QStri
         return SaveChoice::kCancel;
     }
   }
-  QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, owner);
-  box.setObjectName(QStringLiteral("SaveChangesBox"));
-  // Named here, not by the platform's theme, so the words are the same
-  // everywhere; Alt+S and Alt+D choose without the mouse.
-  QPushButton* save = box.addButton(QStringLiteral("&Save"), QMessageBox::AcceptRole);
-  QPushButton* discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
-  QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-  box.setDefaultButton(save);
-  box.setEscapeButton(cancel);
-  box.exec();
-  if (box.clickedButton() == save) return SaveChoice::kSave;
-  if (box.clickedButton() == discard) return SaveChoice::kDiscard;
-  return SaveChoice::kCancel;
+  return backend::AskSaveDiscardCancel(owner, request.caption, request.text);
+}
+
+void ShowAboutBox(TForm* owner, std::string_view caption, std::string_view text) {
+  DialogRequest request;
+  request.kind = DialogKind::kAbout;
+  request.caption = caption;
+  request.text = text;
+  if (AskResponder(request)) return;
+  backend::ShowAboutBox(owner, request.caption, request.text);
 }
 
 }  // namespace toolkit

@@ -1,32 +1,30 @@
 #include "toolkit/PopupMenu.h"
 
-#include <QMenu>
-#include <QTimer>
-#include <QWidget>
+#include "toolkit/Backend.h"
+#include "toolkit/Control.h"
+#include "toolkit/DialogSeam.h"
+#include "toolkit/Events.h"
 
 namespace toolkit {
 
-void Popup(QWidget* owner, const QString& name, const std::vector<TMenuItem>& items,
-           QPoint screenPos) {
-  auto* menu = new QMenu(owner);  // owned by `owner`, deleted once closed
-  menu->setObjectName(name);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  for (const TMenuItem& item : items) {
-    if (item.Caption == cLineCaption) {
-      menu->addSeparator();
-      continue;
+TPopupMenu::TPopupMenu(TComponent* Owner, std::string Name) : TComponent(Owner, std::move(Name)) {}
+
+void TPopupMenu::Popup(TPoint screenPos) {
+  TControl* control = PopupComponent != nullptr ? PopupComponent : dynamic_cast<TControl*>(Owner());
+  if (control == nullptr) return;
+  DialogRequest request;
+  request.kind = DialogKind::kPopupMenu;
+  request.name = Name();
+  for (const TMenuItem& item : Items)
+    request.menu.push_back({item.Caption, item.ShortCut, item.Enabled});
+  if (const std::optional<DialogAnswer> answer = AskResponder(request)) {
+    const auto chosen = static_cast<std::size_t>(answer->item);
+    if (answer->item >= 0 && chosen < Items.size() && Items[chosen].Enabled) {
+      CallEvent(Items[chosen].OnClick);
     }
-    QString text = item.Caption;
-    if (!item.ShortCut.isEmpty()) text += QLatin1Char('\t') + item.ShortCut;
-    QAction* action = menu->addAction(text);
-    action->setEnabled(item.Enabled);
-    QObject::connect(action, &QAction::triggered, owner, [owner, click = item.OnClick] {
-      // The menu is deleted when it closes; what the item does, perhaps a
-      // modal dialog, runs after that.
-      if (click) QTimer::singleShot(0, owner, click);
-    });
+    return;
   }
-  menu->popup(screenPos);
+  backend::ShowPopupMenu(*control, Name(), Items, screenPos);
 }
 
 }  // namespace toolkit

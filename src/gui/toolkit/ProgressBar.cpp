@@ -1,19 +1,11 @@
 #include "toolkit/ProgressBar.h"
 
-#include <QMetaObject>
 #include <algorithm>
 
 namespace toolkit {
 
 namespace {
-constexpr qint64 kRepaintIntervalMs = 50;
-}
-
-TProgressBar::TProgressBar(QWidget* parent) : QProgressBar(parent) {
-  setTextVisible(false);
-  setRange(0, max_);
-  setValue(position_);
-  sinceFlush_.start();
+constexpr std::chrono::milliseconds kRepaintInterval{50};
 }
 
 void TProgressBar::SetMax(int max) {
@@ -28,29 +20,27 @@ void TProgressBar::SetPosition(int position) {
 }
 
 void TProgressBar::Changed() {
-  if (!flushQueued_) {
+  if (!flushPosted_) {
     // The first change since the bar was last shown: a handler has begun.
-    flushQueued_ = true;
-    sinceFlush_.restart();
-    QMetaObject::invokeMethod(
-        this, [this] { Flush(); }, Qt::QueuedConnection);
+    flushPosted_ = true;
+    lastFlush_ = std::chrono::steady_clock::now();
+    PostFlush();
     return;
   }
-  // A handler that has looped for a while without returning to the event
+  // A handler that has looped for a while without returning to the message
   // loop shows the bar moving now and then. The clock is read every few
   // calls only: reading it costs more than the rest of a call.
-  if ((++calls_ & 63U) == 0 && sinceFlush_.elapsed() >= kRepaintIntervalMs) {
-    Flush();
-    repaint();
+  if ((++calls_ & 63U) == 0 && std::chrono::steady_clock::now() - lastFlush_ >= kRepaintInterval) {
+    flushPosted_ = false;
+    lastFlush_ = std::chrono::steady_clock::now();
+    Show(true);
   }
 }
 
 void TProgressBar::Flush() {
-  flushQueued_ = false;
-  sinceFlush_.restart();
-  // A range of 0..0 would make Qt's bar a busy indicator; an empty bar is meant.
-  setRange(0, std::max(max_, 1));
-  setValue(position_);
+  flushPosted_ = false;
+  lastFlush_ = std::chrono::steady_clock::now();
+  Show(false);
 }
 
 }  // namespace toolkit

@@ -2,25 +2,26 @@
 // with everything in it when the object goes.
 #pragma once
 
-#include <QString>
 #include <memory>
-
-class QTemporaryDir;
+#include <string>
 
 namespace toolkit {
 
 class TTempFolder {
  public:
+  class Impl;
+
   TTempFolder();
   ~TTempFolder();
   TTempFolder(const TTempFolder&) = delete;
   TTempFolder& operator=(const TTempFolder&) = delete;
 
-  // Empty when the folder could not be made.
-  QString Path() const;
+  // The folder's path as the file system takes it; empty when the folder
+  // could not be made.
+  std::string Path() const;
 
  private:
-  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace toolkit

@@ -1,26 +1,15 @@
 #include "toolkit/Text.h"
 
-#include <QFile>
-
 #include "display_text.h"
 
 namespace toolkit {
 
-QString AnsiToString(std::string_view text) {
-  bool ascii = true;
+std::string ShownText(std::string_view text) {
+  // Most text is ASCII, which every rule leaves as it is.
   for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      ascii = false;
-      break;
-    }
+    if (static_cast<unsigned char>(c) >= 0x80) return asrkit::DisplayText(text);
   }
-  const auto size = static_cast<qsizetype>(text.size());
-  if (ascii) return QString::fromLatin1(text.data(), size);
-  if (asrkit::IsValidUtf8(text)) return QString::fromUtf8(text.data(), size);
-  const std::string shown = asrkit::DisplayText(text);
-  return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+  return std::string(text);
 }
-
-std::string StringToAnsi(const QString& text) { return QFile::encodeName(text).toStdString(); }
 
 }  // namespace toolkit

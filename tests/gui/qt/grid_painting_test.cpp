@@ -1,11 +1,13 @@
-// The grid's cells as they are drawn: in the window's design font, two
+// The grid's cells as Qt draws them: in the window's design font, two
 // pixels in from the cell's edge, and a tag wider than its narrow column
 // read whole over the empty kind cell beside it.
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
-#include "toolkit/StringGridPainter.h"
+#include "toolkit/qt/QtWidget.h"
+#include "toolkit/qt/StringGridPainter.h"
 #include "window_fixture.h"
 
 namespace guitest {
@@ -18,6 +20,8 @@ using asrkit::testing::ResourceChunk;
 
 // Dark enough to be the letters, not the grid lines or the letters' soft edges.
 bool Ink(QRgb pixel) { return qGray(pixel) < 96; }
+
+QRect ToQt(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 
 // The first and last columns of `image` within `area` that hold ink; -1 when none.
 std::pair<int, int> InkColumns(const QImage& image, const QRect& area) {
@@ -59,32 +63,33 @@ struct Tag {
 
 void PrintTo(const Tag& t, std::ostream* out) { *out << t.text; }
 
-class TagPaintingTest : public WindowTest, public ::testing::WithParamInterface<Tag> {};
+class QtTagPaintingTest : public WindowTest, public ::testing::WithParamInterface<Tag> {};
 
-TEST_P(TagPaintingTest, IsDrawnWholeInTheDesignFont) {
+TEST_P(QtTagPaintingTest, IsDrawnWholeInTheDesignFont) {
   Open(Write("tags.asr",
              Archive({PlainChunk("ABCD", 12), ResourceChunk("tex\\rock.tga", Payload("DDS ", 8)),
                       PlainChunk("TXST", 12), PlainChunk("WWWW", 12)})));
   TStringGrid* grid = form->Tabela;
-  const QFontInfo font(grid->font());
+  QWidget* view = toolkit::qt::WidgetOf(*grid);
+  const QFontInfo font(view->font());
   EXPECT_EQ(font.family().toStdString(), "Tahoma");
   EXPECT_EQ(font.pixelSize(), 11);
 
-  const QImage shot = grid->grab().toImage();  // at the window's size, row 1 selected
+  const QImage shot = view->grab().toImage();  // at the window's size, row 1 selected
   const Tag& tag = GetParam();
-  const QRect cell = grid->CellRect(1, tag.row);
+  const QRect cell = ToQt(grid->CellRect(1, tag.row));
   // The tag's own cell, and the kind cell beside it when that is empty.
   const QRect area =
-      grid->CellText(2, tag.row).empty() ? cell.united(grid->CellRect(2, tag.row)) : cell;
+      grid->CellText(2, tag.row).empty() ? cell.united(ToQt(grid->CellRect(2, tag.row))) : cell;
   const auto [first, last] = InkColumns(shot, area);
   ASSERT_GE(first, 0) << "no tag drawn";
-  const auto [bearing, width] = InkExtent(QLatin1String(tag.text), grid->font());
-  EXPECT_EQ(first, cell.left() + toolkit::TStringGridPainter::kTextLeft + bearing);
+  const auto [bearing, width] = InkExtent(QLatin1String(tag.text), view->font());
+  EXPECT_EQ(first, cell.left() + toolkit::qt::StringGridPainter::kTextLeft + bearing);
   EXPECT_EQ(last - first + 1, width) << "the tag is cut";
   EXPECT_EQ(last <= cell.right(), tag.fitsItsCell);
 }
 
-INSTANTIATE_TEST_SUITE_P(Grid, TagPaintingTest,
+INSTANTIATE_TEST_SUITE_P(Grid, QtTagPaintingTest,
                          ::testing::Values(Tag{"RSCF", 2, true}, Tag{"TXST", 3, true},
                                            Tag{"WWWW", 4, false}),
                          [](const auto& info) { return std::string(info.param.text); });

@@ -7,12 +7,14 @@
 
 class QKeyEvent;
 
-namespace toolkit {
+namespace toolkit::qt {
 
 // 0 for a key the toolkit does not name.
 WORD KeyFromQt(int qtKey);
 TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers);
+Qt::Key KeyToQt(WORD key);
+Qt::KeyboardModifiers ShiftToQt(TShiftState shift);
 QKeyCombination ShortCutToQt(TShortCut shortcut);
 TShortCut ShortCutFromEvent(const QKeyEvent* event);
 
-}  // namespace toolkit
+}  // namespace toolkit::qt

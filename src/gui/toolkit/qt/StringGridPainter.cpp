@@ -1,17 +1,19 @@
-#include "toolkit/StringGridPainter.h"
+#include "toolkit/qt/StringGridPainter.h"
 
 #include <QApplication>
 #include <QPainter>
 
 #include "toolkit/StringGrid.h"
+#include "toolkit/qt/QtStringGrid.h"
+#include "toolkit/qt/QtText.h"
 
-namespace toolkit {
+namespace toolkit::qt {
 
-TStringGridPainter::TStringGridPainter(TStringGrid* grid)
-    : QStyledItemDelegate(grid), grid_(grid) {}
+StringGridPainter::StringGridPainter(TStringGrid& grid, StringGridView* view)
+    : QStyledItemDelegate(view), grid_(grid), view_(view) {}
 
-void TStringGridPainter::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                               const QModelIndex& index) const {
+void StringGridPainter::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
   QStyleOptionViewItem background = option;
   initStyleOption(&background, index);
   background.text.clear();
@@ -31,19 +33,19 @@ void TStringGridPainter::paint(QPainter* painter, const QStyleOptionViewItem& op
 
   const int row = index.row() + TStringGrid::kFixedRows;
   const int baseline = option.rect.top() + kTextTop + option.fontMetrics.ascent();
-  const std::string_view own = grid_->CellText(index.column(), row);
+  const std::string_view own = grid_.CellText(index.column(), row);
   if (!own.empty()) {
-    painter->drawText(QPoint(option.rect.left() + kTextLeft, baseline),
-                      grid_->Cell(index.column(), row));
+    painter->drawText(QPoint(option.rect.left() + kTextLeft, baseline), AnsiToString(own));
   } else {
     // An empty cell shows the end of a longer text from the left, if every
     // cell between is empty too.
     for (int col = index.column() - 1; col >= 0; --col) {
-      if (grid_->CellText(col, row).empty()) continue;
-      const QString text = grid_->Cell(col, row);
-      const int left = grid_->columnViewportPosition(col) + kTextLeft;
-      if (left + option.fontMetrics.horizontalAdvance(text) > option.rect.left()) {
-        painter->drawText(QPoint(left, baseline), text);
+      const std::string_view left = grid_.CellText(col, row);
+      if (left.empty()) continue;
+      const QString text = AnsiToString(left);
+      const int x = view_->columnViewportPosition(col) + kTextLeft;
+      if (x + option.fontMetrics.horizontalAdvance(text) > option.rect.left()) {
+        painter->drawText(QPoint(x, baseline), text);
       }
       break;
     }
@@ -51,4 +53,4 @@ void TStringGridPainter::paint(QPainter* painter, const QStyleOptionViewItem& op
   painter->restore();
 }
 
-}  // namespace toolkit
+}  // namespace toolkit::qt

@@ -1,14 +1,14 @@
-#include "toolkit/QtKeys.h"
+#include "toolkit/qt/QtKeys.h"
 
 #include <QKeyEvent>
 #include <array>
 #include <utility>
 
-namespace toolkit {
+namespace toolkit::qt {
 
 namespace {
 
-constexpr std::array<std::pair<WORD, Qt::Key>, 15> kNamedKeys{{
+constexpr std::array<std::pair<WORD, Qt::Key>, 18> kNamedKeys{{
     {VK_BACK, Qt::Key_Backspace},
     {VK_TAB, Qt::Key_Tab},
     {VK_RETURN, Qt::Key_Return},
@@ -24,6 +24,9 @@ constexpr std::array<std::pair<WORD, Qt::Key>, 15> kNamedKeys{{
     {VK_DOWN, Qt::Key_Down},
     {VK_DELETE, Qt::Key_Delete},
     {VK_APPS, Qt::Key_Menu},
+    {VK_ADD, Qt::Key_Plus},
+    {VK_OEM_PLUS, Qt::Key_Equal},
+    {VK_OEM_MINUS, Qt::Key_Minus},
 }};
 
 }  // namespace
@@ -36,8 +39,8 @@ WORD KeyFromQt(int qtKey) {
   if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) {
     return static_cast<WORD>(VK_F1 + (qtKey - Qt::Key_F1));
   }
-  for (const auto& [vk, qt] : kNamedKeys) {
-    if (qt == qtKey) return vk;
+  for (const auto& [vk, named] : kNamedKeys) {
+    if (named == qtKey) return vk;
   }
   return 0;
 }
@@ -50,26 +53,29 @@ TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers) {
   return shift;
 }
 
-QKeyCombination ShortCutToQt(TShortCut shortcut) {
-  const WORD key = shortcut & 0xFF;
-  Qt::Key qtKey = Qt::Key_unknown;
-  if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) {
-    qtKey = static_cast<Qt::Key>(key);
-  } else if (key >= VK_F1 && key < VK_F1 + 24) {
-    qtKey = static_cast<Qt::Key>(Qt::Key_F1 + (key - VK_F1));
-  } else {
-    for (const auto& [vk, qt] : kNamedKeys) {
-      if (vk == key) {
-        qtKey = qt;
-        break;
-      }
-    }
+Qt::Key KeyToQt(WORD key) {
+  if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return static_cast<Qt::Key>(key);
+  if (key >= VK_F1 && key < VK_F1 + 24) return static_cast<Qt::Key>(Qt::Key_F1 + (key - VK_F1));
+  for (const auto& [vk, qtKey] : kNamedKeys) {
+    if (vk == key) return qtKey;
   }
+  return Qt::Key_unknown;
+}
+
+Qt::KeyboardModifiers ShiftToQt(TShiftState shift) {
   Qt::KeyboardModifiers modifiers;
-  if ((shortcut & scShift) != 0) modifiers |= Qt::ShiftModifier;
-  if ((shortcut & scCtrl) != 0) modifiers |= Qt::ControlModifier;
-  if ((shortcut & scAlt) != 0) modifiers |= Qt::AltModifier;
-  return QKeyCombination(modifiers, qtKey);
+  if ((shift & ssShift) != 0) modifiers |= Qt::ShiftModifier;
+  if ((shift & ssCtrl) != 0) modifiers |= Qt::ControlModifier;
+  if ((shift & ssAlt) != 0) modifiers |= Qt::AltModifier;
+  return modifiers;
+}
+
+QKeyCombination ShortCutToQt(TShortCut shortcut) {
+  TShiftState shift = 0;
+  if ((shortcut & scShift) != 0) shift |= ssShift;
+  if ((shortcut & scCtrl) != 0) shift |= ssCtrl;
+  if ((shortcut & scAlt) != 0) shift |= ssAlt;
+  return QKeyCombination(ShiftToQt(shift), KeyToQt(shortcut & 0xFF));
 }
 
 TShortCut ShortCutFromEvent(const QKeyEvent* event) {
@@ -78,4 +84,4 @@ TShortCut ShortCutFromEvent(const QKeyEvent* event) {
   return ShortCut(key, ShiftFromQt(event->modifiers()));
 }
 
-}  // namespace toolkit
+}  // namespace toolkit::qt
