@@ -45,7 +45,7 @@ struct EndPair {
 };
 
 template <int kBits>
-constexpr std::array<EndPair, 256> MidpointTable() {
+std::array<EndPair, 256> MidpointTable() {
   constexpr int kMax = (1 << kBits) - 1;
   const auto expand = [](int v) { return kBits == 5 ? Expand5(v) : Expand6(v); };
   std::array<EndPair, 256> table{};
@@ -66,8 +66,17 @@ constexpr std::array<EndPair, 256> MidpointTable() {
   return table;
 }
 
-constexpr std::array<EndPair, 256> kMidpoint5 = MidpointTable<5>();
-constexpr std::array<EndPair, 256> kMidpoint6 = MidpointTable<6>();
+// Made on first use: the search takes more steps than clang allows a
+// constant expression, and well under a millisecond at run time.
+const std::array<EndPair, 256>& Midpoints5() {
+  static const std::array<EndPair, 256> table = MidpointTable<5>();
+  return table;
+}
+
+const std::array<EndPair, 256>& Midpoints6() {
+  static const std::array<EndPair, 256> table = MidpointTable<6>();
+  return table;
+}
 
 struct Block {
   std::array<Rgb, 16> colours;
@@ -205,8 +214,8 @@ Fit BestFit(const Block& block) {
   const auto mean = [count](int total) {
     return static_cast<std::size_t>((total + count / 2) / count);
   };
-  const EndPair r = kMidpoint5[mean(sum.r)], g = kMidpoint6[mean(sum.g)],
-                b = kMidpoint5[mean(sum.b)];
+  const EndPair r = Midpoints5()[mean(sum.r)], g = Midpoints6()[mean(sum.g)],
+                b = Midpoints5()[mean(sum.b)];
   Fit best = Evaluate(block, Pack565(r.low, g.low, b.low), Pack565(r.high, g.high, b.high));
 
   // The principal axis, then a few rounds of refitting the ends to the indices.
