@@ -1,5 +1,43 @@
 #include "image_file.h"
 
+#include <cstddef>
+#include <cstdlib>
+#include <limits>
+
+namespace asrkit::preview {
+namespace {
+
+// stb_image trusts the lengths a file states: a PNG chunk's length or a zlib
+// stream can make it grow a buffer to gigabytes for a picture of a few
+// pixels. Each decode gives its own limit on any one allocation, from the
+// size the file states (see AllocationLimit); stb takes a refused one as
+// out of memory and fails cleanly.
+thread_local std::size_t allocation_limit = std::numeric_limits<std::size_t>::max();
+thread_local bool allocation_refused = false;
+
+void* LimitedMalloc(std::size_t size) {
+  if (size > allocation_limit) {
+    allocation_refused = true;
+    return nullptr;
+  }
+  return std::malloc(size);
+}
+
+void* LimitedRealloc(void* pointer, std::size_t size) {
+  if (size > allocation_limit) {
+    allocation_refused = true;
+    return nullptr;
+  }
+  return std::realloc(pointer, size);
+}
+
+}  // namespace
+}  // namespace asrkit::preview
+
+#define STBI_MALLOC(size) asrkit::preview::LimitedMalloc(size)
+#define STBI_REALLOC(pointer, size) asrkit::preview::LimitedRealloc(pointer, size)
+#define STBI_FREE(pointer) std::free(pointer)
+
 // Static, so that no other copy of the reader in a program can clash with
 // ours; the three formats a texture is made from, read from memory only.
 #define STB_IMAGE_STATIC
@@ -11,7 +49,6 @@
 #define STBI_FAILURE_USERMSG
 #include <stb_image.h>
 
-#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <new>
@@ -27,7 +64,36 @@ struct StbFree {
   void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
 };
 
+// The most any one buffer needs for a picture of this many pixels and rows
+// from a file of this size: the pixels at 16 bits in up to four channels,
+// held twice where stb doubles a buffer as it grows; the compressed data,
+// which stb gathers from a PNG's chunks, twice too; and room for palettes.
+std::size_t AllocationLimit(std::size_t file_size, std::uint64_t pixels, std::uint64_t rows) {
+  const std::uint64_t limit = 2 * std::uint64_t{file_size} + 16 * pixels + 2 * rows + (1u << 20);
+  return limit > std::numeric_limits<std::size_t>::max() ? std::numeric_limits<std::size_t>::max()
+                                                         : static_cast<std::size_t>(limit);
+}
+
+// Sets the limit for the decode on this thread and lifts it again.
+class AllocationLimitScope {
+ public:
+  explicit AllocationLimitScope(std::size_t limit) {
+    allocation_limit = limit;
+    allocation_refused = false;
+  }
+  ~AllocationLimitScope() {
+    allocation_limit = std::numeric_limits<std::size_t>::max();
+    allocation_refused = false;
+  }
+  AllocationLimitScope(const AllocationLimitScope&) = delete;
+  AllocationLimitScope& operator=(const AllocationLimitScope&) = delete;
+};
+
 Status CannotDecode(const std::string& name) {
+  if (allocation_refused) {
+    return {ErrorKind::kMalformed,
+            "Cannot decode the image (it holds more data than its size needs): " + name};
+  }
   const char* reason = stbi_failure_reason();
   return {ErrorKind::kMalformed, std::string("Cannot decode the image (") +
                                      (reason != nullptr ? reason : "unknown reason") +
@@ -61,6 +127,7 @@ LoadedImage DecodeImage(std::span<const std::uint8_t> bytes, const std::string& 
                                                " pixels can be read: " + name};
     return result;
   }
+  const AllocationLimitScope limit(AllocationLimit(bytes.size(), pixels, std::uint64_t(height)));
   const std::unique_ptr<stbi_uc, StbFree> decoded(
       stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4));
   if (!decoded) {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "archive_builder.h"
 #include "external_tools.h"
@@ -73,6 +75,15 @@ Bytes Bmp(const RgbaImage& image) {
   return out;
 }
 
+// The PNG with an empty IDAT chunk before its data, as PNG allows.
+Bytes PngWithAnEmptyDataChunk(const RgbaImage& image) {
+  Bytes png = Png(image);
+  const auto idat = std::search(png.begin(), png.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+  const Bytes empty = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};  // and its CRC
+  png.insert(idat - 4, empty.begin(), empty.end());
+  return png;
+}
+
 RgbaImage Opaque(RgbaImage image) {
   for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
   return image;
@@ -101,6 +112,8 @@ TEST_P(ImageFormatTest, GivesThePixelsThatWentIn) {
 
 INSTANTIATE_TEST_SUITE_P(HandMade, ImageFormatTest,
                          ::testing::Values(FormatCase{"Png", Png(Source()), Source()},
+                                           FormatCase{"PngWithAnEmptyDataChunk",
+                                                      PngWithAnEmptyDataChunk(Source()), Source()},
                                            FormatCase{"Tga", Tga(Source()), Source()},
                                            FormatCase{"Bmp", Bmp(Source()), Opaque(Source())}),
                          kCaseName);
@@ -170,6 +183,73 @@ Bytes Cut(Bytes bytes, std::size_t size) {
   return bytes;
 }
 
+void AppendBE32(Bytes& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+// A PNG chunk, its CRC over type and body.
+void AppendPngChunk(Bytes& out, std::string_view type, const Bytes& body) {
+  AppendBE32(out, static_cast<std::uint32_t>(body.size()));
+  const std::size_t start = out.size();
+  out.insert(out.end(), type.begin(), type.end());
+  out.insert(out.end(), body.begin(), body.end());
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (std::size_t i = start; i < out.size(); ++i) {
+    crc ^= out[i];
+    for (int bit = 0; bit < 8; ++bit) crc = crc >> 1 ^ (0xEDB88320 & (0 - (crc & 1)));
+  }
+  AppendBE32(out, ~crc);
+}
+
+// A zlib stream of `count` zero bytes in a few KiB: a literal 0, then copies
+// of 258 bytes from one back, each 13 bits in deflate's fixed codes.
+Bytes ZeroStream(std::uint32_t count) {
+  Bytes out = {0x78, 0x01};
+  std::uint32_t bits = 0;
+  int used = 0;
+  const auto put = [&](std::uint32_t value, int length) {  // value's bits, lowest first
+    bits |= value << used;
+    for (used += length; used >= 8; used -= 8, bits >>= 8) out.push_back(bits & 0xFF);
+  };
+  const auto put_code = [&](std::uint32_t code, int length) {  // Huffman codes go highest bit first
+    for (int i = length - 1; i >= 0; --i) put(code >> i & 1, 1);
+  };
+  put(1, 1);          // the last block
+  put(1, 2);          // fixed codes
+  put_code(0x30, 8);  // literal 0
+  for (std::uint32_t left = count - 1; left >= 258; left -= 258) {
+    put_code(0xC5, 8);  // length 258
+    put_code(0, 5);     // distance 1
+  }
+  put_code(0, 7);  // end of block; the few bytes short of `count` do not matter
+  if (used > 0) out.push_back(bits & 0xFF);
+  AppendBE32(out, 1);  // Adler-32 is not checked by the reader
+  return out;
+}
+
+// One grey pixel whose compressed data unpacks to `count` bytes instead of two.
+Bytes PngThatUnpacksTo(std::uint32_t count) {
+  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  Bytes header;
+  AppendBE32(header, 1);
+  AppendBE32(header, 1);
+  header.insert(header.end(), {8, 0, 0, 0, 0});  // 8-bit grey, not interlaced
+  AppendPngChunk(png, "IHDR", header);
+  AppendPngChunk(png, "IDAT", ZeroStream(count));
+  AppendPngChunk(png, "IEND", {});
+  return png;
+}
+
+// A good PNG whose IDAT chunk claims almost 2 GiB.
+Bytes PngWithAHugeChunk() {
+  Bytes png = Png(Source());
+  const auto idat = std::search(png.begin(), png.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+  const Bytes length = {0x7F, 0xFF, 0xFF, 0xF0};
+  std::copy(length.begin(), length.end(), idat - 4);
+  return png;
+}
+
 class ImageRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(ImageRefusalTest, SaysWhy) {
@@ -188,7 +268,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "Image not of any known type, or corrupt"},
         RefusalCase{"Jpeg", ToBytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00"), ErrorKind::kMalformed,
                     "Image not of any known type, or corrupt"},
-        RefusalCase{"PngCutShort", Cut(Png(Source()), 60), ErrorKind::kMalformed, "Corrupt PNG"}),
+        RefusalCase{"PngCutShort", Cut(Png(Source()), 60), ErrorKind::kMalformed, "Corrupt PNG"},
+        // Lengths that would make the reader grow a buffer far past the
+        // file and the pixels (2 GiB, 64 MiB) before it finds out.
+        RefusalCase{"PngChunkLongerThanTheFile", PngWithAHugeChunk(), ErrorKind::kMalformed,
+                    "it holds more data than its size needs"},
+        RefusalCase{"PngDataUnpackingFarPastItsPixels", PngThatUnpacksTo(64 << 20),
+                    ErrorKind::kMalformed, "it holds more data than its size needs"}),
     kCaseName);
 
 TEST(ImageLimitTest, RefusesMorePixelsThanAllowedBeforeDecoding) {
