@@ -3,6 +3,7 @@
 //
 //   asrkit-bench [--size-mib N] [--chunks N] [--repeat N] [--folder DIR]
 //   asrkit-bench --decode-only [--repeat N]   (only the texture decode rows)
+//   asrkit-bench --encode-only        (only the texture encoder's quality rows)
 //   asrkit-bench --make FILE [--size-mib N] [--chunks N]   (only write the archive)
 //   asrkit-bench --open-once FILE      (child process: one open, for peak memory)
 #include <fcntl.h>
@@ -29,6 +30,7 @@
 #include "archive_writer.h"
 #include "chunk_file.h"
 #include "decode_bench.h"
+#include "image_quality_bench.h"
 #include "open_archive.h"
 #include "path_parts.h"
 #include "payload_file.h"
@@ -163,6 +165,7 @@ int main(int argc, char** argv) {
   std::string folder = fs::temp_directory_path() / "asrkit-bench";
   std::string make_only;
   bool decode_only = false;
+  bool encode_only = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
@@ -174,6 +177,8 @@ int main(int argc, char** argv) {
       make_only = next();
     else if (arg == "--decode-only")
       decode_only = true;
+    else if (arg == "--encode-only")
+      encode_only = true;
     else if (arg == "--size-mib")
       size_mib = std::stoul(next());
     else if (arg == "--chunks")
@@ -185,13 +190,15 @@ int main(int argc, char** argv) {
     else {
       std::fprintf(stderr,
                    "usage: asrkit-bench [--size-mib N] [--chunks N] [--repeat N] [--folder DIR]\n"
-                   "       asrkit-bench --decode-only [--repeat N]\n");
+                   "       asrkit-bench --decode-only [--repeat N]\n"
+                   "       asrkit-bench --encode-only\n");
       return 2;
     }
   }
   // The median of a decode wants more runs than the archive rows' best.
   const int decode_runs = std::max(repeat * 3, 7);
   if (decode_only) return asrkit::bench::RunDecodeBench(decode_runs);
+  if (encode_only) return asrkit::bench::RunImageQualityBench();
   if (!make_only.empty()) {
     const Bytes archive = MakeArchive(size_mib << 20, chunks);
     WriteRaw(make_only, archive.data(), archive.size());
@@ -351,5 +358,7 @@ int main(int argc, char** argv) {
   }
 
   fs::remove_all(folder);
-  return asrkit::bench::RunDecodeBench(decode_runs);
+  const int decode = asrkit::bench::RunDecodeBench(decode_runs);
+  const int encode = asrkit::bench::RunImageQualityBench();
+  return decode != 0 ? decode : encode;
 }
