@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "archive_builder.h"
 #include "asrkit_runner.h"
@@ -136,14 +138,21 @@ TEST_F(ImportImageTest, WritesToOutputAndLeavesTheArchive) {
   EXPECT_NE(ReadFile(out), original_);
 }
 
-TEST_F(ImportImageTest, ResizeScalesAPictureOfAnotherSize) {
-  const std::string png = Picture("big.png", GradientWithNoise(200, 100));
+// A picture of sides that are not powers of two, scaled into a texture whose
+// sides are: every level keeps power-of-two sides, down to 1 x 1.
+TEST_F(ImportImageTest, ResizeScalesToTheTexturesPowerOfTwoSize) {
+  const std::string png = Picture("big.png", GradientWithNoise(200, 75));
   const CliResult result = RunAsrkit({"import-image", "--resize", archive_, "2", png});
   ASSERT_EQ(result.exit_code, 0) << result.err;
-  const auto decoded = preview::DecodeDds(PayloadOf(ChunkAt(ReadFile(archive_), 1)));
-  ASSERT_TRUE(decoded.status.ok()) << decoded.status.message();
-  EXPECT_EQ(decoded.image.width, 64u);
-  EXPECT_EQ(decoded.image.height, 32u);
+  const Bytes payload = PayloadOf(ChunkAt(ReadFile(archive_), 1));
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> sizes;
+  for (std::uint32_t level = 0; level < 7; ++level) {
+    const auto decoded = preview::DecodeDds(payload, level);
+    ASSERT_TRUE(decoded.status.ok()) << "level " << level << ": " << decoded.status.message();
+    sizes.emplace_back(decoded.image.width, decoded.image.height);
+  }
+  EXPECT_EQ(sizes, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{
+                       {64, 32}, {32, 16}, {16, 8}, {8, 4}, {4, 2}, {2, 1}, {1, 1}}));
 }
 
 // Each refusal: status 1, one line on stderr, nothing on stdout, the archive
