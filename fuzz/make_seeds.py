@@ -129,6 +129,9 @@ SEEDS = {
         "escaping_path": manifest('{"kind":"chunk","tag":"ABCD","file":"../x.bin",'
                                   '"size":8,"xxh64":"0123456789abcdef"}'),
         "wrong_version": b'{"format":"asrkit-manifest","version":2,"hash":"xxh64","chunks":[]}',
+        "texture_with_png": manifest(
+            payload_entry(TEXTURE, b"textures\\rock.tga", "textures/rock.dds", 64)[:-1]
+            + ',"png_size":90,"png_xxh64":"00000000000000cc","dds_header":"%s"}' % (b"DDS " + bytes(124)).hex()),
     },
     # Picture files: each row of a PNG starts with its filter byte; an
     # interlaced one holds its passes' rows one after another (2 x 2: the
