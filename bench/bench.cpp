@@ -349,7 +349,7 @@ int main(int argc, char** argv) {
   const std::string unpacked = folder + "/unpacked";
   const double unpack = Seconds(
       [&] {
-        if (!asrkit::Unpack(state, unpacked, false).status.ok()) std::exit(1);
+        if (!asrkit::Unpack(state, unpacked, {}).status.ok()) std::exit(1);
       },
       repeat, [&] { fs::remove_all(unpacked); });
   asrkit::Manifest manifest;
