@@ -216,5 +216,48 @@ TEST_F(ImportImageTest, AMissingImageIsReported) {
   EXPECT_FALSE(fs::exists(archive_ + ".backup"));
 }
 
+// The bytes import-image writes, hashed: the Linux and the Windows build
+// (under Wine) must both give this number, so a texture made on one is the
+// texture made on the other. One picture per encoder: DXT1 with 1-bit alpha
+// (our own blocks and stb_dxt's), DXT3 (our alpha), and masks from a picture
+// scaled by --resize.
+TEST(ImportImageSameBytesTest, LinuxAndWindowsWriteTheseBytes) {
+  TempDir dir;
+  const auto layout = [](const char* four_cc, std::uint32_t width, std::uint32_t height,
+                         std::uint32_t mips) {
+    return DdsLayout{.width = width,
+                     .height = height,
+                     .mips = mips,
+                     .pixel_flags = kDdpfFourCc,
+                     .four_cc = four_cc};
+  };
+  WriteFile(
+      dir / "level.asr",
+      Archive({ResourceChunk("tex\\a.tga", Texture(layout("DXT1", 64, 32, 7))),
+               ResourceChunk("tex\\b.tga", Texture(layout("DXT3", 32, 16, 6))),
+               ResourceChunk("tex\\c.tga", Texture({.width = 16,
+                                                    .height = 16,
+                                                    .mips = 5,
+                                                    .bit_count = 16,
+                                                    .masks = {0xF800, 0x07E0, 0x001F, 0}}))}));
+  const auto picture = [&](const std::string& name, const RgbaImage& image) {
+    WriteFile(dir / name, preview::EncodePng(image).bytes);
+    return dir / name;
+  };
+  const std::string out = dir / "out.asr";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"import-image", dir / "level.asr", "1",
+            picture("a.png", FlatColoursWithHardAlpha(64, 32)), "-o", out},
+           {"import-image", out, "2", picture("b.png", GradientWithNoise(32, 16, true, 21))},
+           {"import-image", "--resize", out, "3",
+            picture("c.png", GradientWithNoise(40, 24, false, 22))}}) {
+    const CliResult result = RunAsrkit(args);
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+  }
+  std::uint64_t hash = 0xCBF29CE484222325ull;  // FNV-1a
+  for (const std::uint8_t byte : ReadFile(out)) hash = (hash ^ byte) * 0x100000001B3ull;
+  EXPECT_EQ(hash, 0x90488597A6004880ull) << std::hex << hash;
+}
+
 }  // namespace
 }  // namespace asrkit::testing
