@@ -4,6 +4,7 @@
 //   asrkit-bench [--size-mib N] [--chunks N] [--repeat N] [--folder DIR] [--bundle]
 //                (--bundle: only the unpack and pack rows)
 //   asrkit-bench --decode-only [--repeat N]   (only the texture decode rows)
+//   asrkit-bench --encode-only        (only the texture encoder's quality rows)
 //   asrkit-bench --make FILE [--size-mib N] [--chunks N]   (only write the archive)
 //   asrkit-bench --open-once FILE      (child process: one open, for peak memory)
 #include <fcntl.h>
@@ -32,6 +33,7 @@
 #include "archive_writer.h"
 #include "chunk_file.h"
 #include "decode_bench.h"
+#include "image_quality_bench.h"
 #include "manifest.h"
 #include "open_archive.h"
 #include "pack.h"
@@ -170,6 +172,7 @@ int main(int argc, char** argv) {
   std::string folder = fs::temp_directory_path() / "asrkit-bench";
   std::string make_only;
   bool decode_only = false;
+  bool encode_only = false;
   bool bundle_only = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -182,6 +185,8 @@ int main(int argc, char** argv) {
       make_only = next();
     else if (arg == "--decode-only")
       decode_only = true;
+    else if (arg == "--encode-only")
+      encode_only = true;
     else if (arg == "--size-mib")
       size_mib = std::stoul(next());
     else if (arg == "--chunks")
@@ -194,14 +199,17 @@ int main(int argc, char** argv) {
       folder = next();
     else {
       std::fprintf(stderr,
-                   "usage: asrkit-bench [--size-mib N] [--chunks N] [--repeat N] [--folder DIR]\n"
-                   "       asrkit-bench --decode-only [--repeat N]\n");
+                   "usage: asrkit-bench [--size-mib N] [--chunks N] [--repeat N] [--folder DIR] "
+                   "[--bundle]\n"
+                   "       asrkit-bench --decode-only [--repeat N]\n"
+                   "       asrkit-bench --encode-only\n");
       return 2;
     }
   }
   // The median of a decode wants more runs than the archive rows' best.
   const int decode_runs = std::max(repeat * 3, 7);
   if (decode_only) return asrkit::bench::RunDecodeBench(decode_runs);
+  if (encode_only) return asrkit::bench::RunImageQualityBench();
   if (!make_only.empty()) {
     const Bytes archive = MakeArchive(size_mib << 20, chunks);
     WriteRaw(make_only, archive.data(), archive.size());
@@ -308,8 +316,8 @@ int main(int argc, char** argv) {
           }
         },
         repeat);
-    Row("Export All over an earlier export", export_again,
-        "the same files: open/trunc/write/close", raw_again, 1.2);
+    Row("Export All over an earlier export", export_again, "the same files: open/trunc/write/close",
+        raw_again, 1.2);
 
     std::vector<std::int32_t> resources;
     for (std::int32_t i = 0; i < state.ChunkCount; ++i) {
@@ -341,7 +349,7 @@ int main(int argc, char** argv) {
   const std::string unpacked = folder + "/unpacked";
   const double unpack = Seconds(
       [&] {
-        if (!asrkit::Unpack(state, unpacked, false).status.ok()) std::exit(1);
+        if (!asrkit::Unpack(state, unpacked, {}).status.ok()) std::exit(1);
       },
       repeat, [&] { fs::remove_all(unpacked); });
   asrkit::Manifest manifest;
@@ -439,5 +447,7 @@ int main(int argc, char** argv) {
   }
 
   fs::remove_all(folder);
-  return asrkit::bench::RunDecodeBench(decode_runs);
+  const int decode = asrkit::bench::RunDecodeBench(decode_runs);
+  const int encode = asrkit::bench::RunImageQualityBench();
+  return decode != 0 ? decode : encode;
 }

@@ -3,6 +3,7 @@
 import pathlib
 import struct
 import sys
+import zlib
 
 
 def chunk(tag: bytes, body: bytes) -> bytes:
@@ -16,6 +17,33 @@ def resource(name: bytes, payload: bytes, gap: bytes = b"") -> bytes:
 
 def archive(*chunks: bytes, terminator: bool = True) -> bytes:
     return b"Asura   " + b"".join(chunks) + (b"\0" * 4 if terminator else b"")
+
+
+def png(width: int, height: int, colour_type: int, depth: int, rows: bytes, palette: bytes = b"",
+        interlace: int = 0) -> bytes:
+    def part(kind: bytes, body: bytes) -> bytes:
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    header = struct.pack(">IIBBBBB", width, height, depth, colour_type, 0, 0, interlace)
+    plte = part(b"PLTE", palette) if palette else b""
+    return (b"\x89PNG\r\n\x1a\n" + part(b"IHDR", header) + plte
+            + part(b"IDAT", zlib.compress(rows)) + part(b"IEND", b""))
+
+
+def tga(width: int, height: int, kind: int, bits: int, descriptor: int, data: bytes,
+        colour_map: bytes = b"", map_bits: int = 0) -> bytes:
+    entries = len(colour_map) * 8 // map_bits if map_bits else 0
+    return (struct.pack("<BBBHHBHHHHBB", 0, 1 if colour_map else 0, kind, 0, entries, map_bits, 0, 0,
+                        width, height, bits, descriptor) + colour_map + data)
+
+
+# `palette` is the colour table, or with compression 3 (bit fields) the three masks.
+def bmp(width: int, height: int, bits: int, data: bytes, palette: bytes = b"", compression: int = 0) -> bytes:
+    offset = 54 + len(palette)
+    colours = len(palette) // 4 if compression == 0 else 0
+    return (b"BM" + struct.pack("<IHHI", offset + len(data), 0, 0, offset)
+            + struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, compression, len(data), 0, 0, colours, 0)
+            + palette + data)
 
 
 def manifest(*entries: str) -> bytes:
@@ -101,6 +129,25 @@ SEEDS = {
         "escaping_path": manifest('{"kind":"chunk","tag":"ABCD","file":"../x.bin",'
                                   '"size":8,"xxh64":"0123456789abcdef"}'),
         "wrong_version": b'{"format":"asrkit-manifest","version":2,"hash":"xxh64","chunks":[]}',
+        "texture_with_png": manifest(
+            payload_entry(TEXTURE, b"textures\\rock.tga", "textures/rock.dds", 64)[:-1]
+            + ',"png_size":90,"png_xxh64":"00000000000000cc","dds_header":"%s"}' % (b"DDS " + bytes(124)).hex()),
+    },
+    # Picture files: each row of a PNG starts with its filter byte; an
+    # interlaced one holds its passes' rows one after another (2 x 2: the
+    # pixel at 0,0, then 1,0, then the second row).
+    "fuzz_image": {
+        "png_rgba": png(3, 2, 6, 8, b"\0" + bytes(range(12)) + b"\1" + bytes(range(100, 112))),
+        "png_grey16": png(2, 2, 0, 16, b"\0" + bytes([1, 2, 3, 4]) + b"\2" + bytes([5, 6, 7, 8])),
+        "png_palette": png(4, 1, 3, 2, b"\0\x1b", palette=bytes(range(12))),
+        "png_interlaced": png(2, 2, 0, 8, b"\0\x10" + b"\0\x20" + b"\0\x30\x40", interlace=1),
+        "tga_rgba": tga(2, 2, 2, 32, 8, bytes(range(16))),
+        "tga_colour_map": tga(2, 2, 1, 8, 0, bytes([0, 1, 1, 0]), colour_map=bytes(range(6)), map_bits=24),
+        "tga_rle": tga(4, 1, 10, 24, 0x20, bytes([0x83, 10, 20, 30])),
+        "bmp_rgb": bmp(3, 2, 24, bytes(range(24))),
+        "bmp_palette": bmp(4, 2, 8, bytes([0, 1, 2, 3, 3, 2, 1, 0]), palette=bytes(range(16))),
+        "bmp_bit_fields": bmp(2, 1, 16, bytes(range(4)), palette=struct.pack("<III", 0x7C00, 0x03E0, 0x001F),
+                              compression=3),
     },
 }
 

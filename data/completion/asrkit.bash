@@ -14,6 +14,7 @@ _asrkit() {
     [export-payload]="ARCHIVE N..."
     [export-payloads]="ARCHIVE"
     [import-payload]="ARCHIVE N FILE"
+    [import-image]="ARCHIVE N IMAGE"
     [info]="ARCHIVE N"
     [unpack]="ARCHIVE DIR"
     [pack]="DIR"
@@ -23,7 +24,8 @@ _asrkit() {
     [import-chunk]="-o --output"
     [export-payload]="--png"
     [import-payload]="-o --output"
-    [unpack]="-f --force"
+    [import-image]="--resize -o --output"
+    [unpack]="-f --force --png"
     [pack]="-o --output"
   )
 

@@ -19,6 +19,14 @@ namespace asrkit {
 
 enum class FolderState { kMissing, kEmpty, kNotEmpty, kNotFolder };
 
+// What stands at a path in a tree, for deciding between two files.
+struct FileFacts {
+  enum class Type { kMissing, kFile, kLink, kOther };  // kOther: a folder, a device ...
+  Type type = Type::kMissing;
+  std::int64_t size = 0;      // kFile only
+  std::int64_t modified = 0;  // kFile only: nanoseconds on the file system's clock
+};
+
 // What stands at `path`: nothing, a folder (empty or not, a link to a folder
 // counts as one: the user named it), or something else. `error` says why
 // when it cannot be told; the state is then kNotFolder.
@@ -49,6 +57,11 @@ class FolderTree {
   // Checks that `relative` is a regular file reached through folders only,
   // none of them a link, and gives its path for opening and its size.
   Status FindFile(std::string_view relative, std::string& path, std::int64_t& size);
+
+  // What stands at `relative`, the link itself when it is one. An error only
+  // when a folder on the way cannot be used (missing, or a link) or the look
+  // itself fails.
+  Status Stat(std::string_view relative, FileFacts& facts);
 
   // Reads `relative`, checked as FindFile checks it, whole into the bytes
   // `place` gives for its size; when `place` gives nothing, the file is not

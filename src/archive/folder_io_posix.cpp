@@ -308,6 +308,30 @@ Status FolderTree::FindFile(std::string_view relative, std::string& path, std::i
   return Status::Ok();
 }
 
+Status FolderTree::Stat(std::string_view relative, FileFacts& facts) {
+  facts = {};
+  const auto [folder, name_view] = SplitLast(relative);
+  Status status;
+  const int dir = impl_->Folder(folder, /*create=*/false, /*replace=*/false, status);
+  if (dir < 0) return status;
+  const std::string name(name_view);
+  struct stat info {};
+  if (::fstatat(dir, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return Status::Ok();
+    return {ErrorKind::kCannotOpen, "Cannot open (" + Reason(errno) + "): " + PathOf(relative)};
+  }
+  if (S_ISLNK(info.st_mode)) {
+    facts.type = FileFacts::Type::kLink;
+  } else if (!S_ISREG(info.st_mode)) {
+    facts.type = FileFacts::Type::kOther;
+  } else {
+    facts.type = FileFacts::Type::kFile;
+    facts.size = info.st_size;
+    facts.modified = std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
+  }
+  return Status::Ok();
+}
+
 Status FolderTree::ReadFile(std::string_view relative, const Placement& place) {
   const auto [folder, name_view] = SplitLast(relative);
   Status status;

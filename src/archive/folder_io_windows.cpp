@@ -316,6 +316,35 @@ Status FolderTree::FindFile(std::string_view relative, std::string& path, std::i
   return Status::Ok();
 }
 
+Status FolderTree::Stat(std::string_view relative, FileFacts& facts) {
+  facts = {};
+  const auto [folder, name] = SplitLast(relative);
+  if (Status status = impl_->Folder(folder, /*create=*/false, /*replace=*/false); !status.ok()) {
+    return status;
+  }
+  const std::wstring target = impl_->LongPathOf(relative);
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!::GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &data)) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Status::Ok();
+    return {ErrorKind::kCannotOpen, "Cannot open (" + Reason(error) + "): " + PathOf(relative)};
+  }
+  if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    facts.type = FileFacts::Type::kLink;
+  } else if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    facts.type = FileFacts::Type::kOther;
+  } else {
+    facts.type = FileFacts::Type::kFile;
+    facts.size = (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    // 100-nanosecond ticks since 1601.
+    const std::int64_t ticks =
+        (static_cast<std::int64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+        data.ftLastWriteTime.dwLowDateTime;
+    facts.modified = ticks * 100;
+  }
+  return Status::Ok();
+}
+
 Status FolderTree::ReadFile(std::string_view relative, const Placement& place) {
   std::string path;
   std::int64_t size = 0;

@@ -66,4 +66,25 @@ Status ImportPayload(ArchiveState& state, std::int32_t index, const std::string&
   return Status::Ok();
 }
 
+Status ImportPayloadBytes(ArchiveState& state, std::int32_t index,
+                          std::span<const std::uint8_t> bytes) {
+  if (Status status = CheckResourceChunk(state, index); !status.ok()) return status;
+  const auto n = static_cast<std::int64_t>(bytes.size());
+  const std::int64_t z = PadTable[static_cast<std::size_t>(n % 4)];
+  const std::int64_t k = PayloadOffset(state, index);
+  if (k + n + z > std::numeric_limits<std::int32_t>::max()) {
+    return {ErrorKind::kTooLarge, "Cannot load " + std::to_string(n) + " bytes: chunk " +
+                                      std::to_string(index + 1) + " would grow past 2 GiB"};
+  }
+  const auto length = static_cast<std::int32_t>(k + n + z);
+  ByteBuffer block = ByteBuffer::Zeroed(length);
+  const auto kept = ChunkBytes(state, index).first(static_cast<std::size_t>(k));
+  std::copy(kept.begin(), kept.end(), block.data());
+  std::copy(bytes.begin(), bytes.end(), block.data() + k);
+  WriteLE32(block.data() + 4, length);
+  WriteLE32(block.data() + kPayloadSizeOffset, static_cast<std::int32_t>(n + z));
+  ReplaceBlock(state, index, std::move(block));
+  return Status::Ok();
+}
+
 }  // namespace asrkit

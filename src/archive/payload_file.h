@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "chunk_file.h"
@@ -35,5 +36,11 @@ PathResult ExportPayload(const ArchiveState& state, std::int32_t index);
 // not a well-formed resource chunk, a file that cannot be opened (kCannotOpen)
 // or read in full, and a file whose new chunk length would not fit 32 bits.
 Status ImportPayload(ArchiveState& state, std::int32_t index, const std::string& path);
+
+// The same replacement from bytes in memory, for payloads a program makes
+// (a re-encoded texture): the same padding, the same kept header, the same
+// refusals but those of reading a file.
+Status ImportPayloadBytes(ArchiveState& state, std::int32_t index,
+                          std::span<const std::uint8_t> bytes);
 
 }  // namespace asrkit

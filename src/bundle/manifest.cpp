@@ -1,10 +1,12 @@
 #include "manifest.h"
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "archive_format.h"
 #include "content_hash.h"
+#include "dds_header.h"
 #include "display_text.h"
 #include "resource_chunk.h"
 #include "safe_names.h"
@@ -104,9 +106,12 @@ struct Field {
 
 struct RawEntry {
   bool object = true;
-  Field kind, tag, file, name, header, size, hash;
+  Field kind, tag, file, name, header, size, hash, png_size, png_hash, dds_header;
 
   Field* Named(const std::string& key) {
+    if (key == "png_size") return &png_size;
+    if (key == "png_xxh64") return &png_hash;
+    if (key == "dds_header") return &dds_header;
     if (key == "kind") return &kind;
     if (key == "tag") return &tag;
     if (key == "file") return &file;
@@ -225,15 +230,44 @@ Status TakeString(const Field& field, const char* key, const std::string& where,
   return Status::Ok();
 }
 
-Status TakeSize(const Field& field, const std::string& where, std::int64_t& out) {
-  if (field.type == Field::Type::kMissing) return Malformed(where, "\"size\" is missing");
+Status TakeSize(const Field& field, const std::string& where, std::int64_t& out,
+                const char* key = "size") {
+  const std::string quoted = std::string("\"") + key + "\"";
+  if (field.type == Field::Type::kMissing) return Malformed(where, quoted + " is missing");
   if (field.type != Field::Type::kInteger) {
-    return Malformed(where, "\"size\" is not a whole number");
+    return Malformed(where, quoted + " is not a whole number");
   }
   if (!field.fits || field.number < 0 || field.number > std::numeric_limits<std::int32_t>::max()) {
-    return Malformed(where, "\"size\" is out of range: " + field.text);
+    return Malformed(where, quoted + " is out of range: " + field.text);
   }
   out = field.number;
+  return Status::Ok();
+}
+
+// The PNG fields of a texture's entry: all three or none.
+Status ReadPng(const RawEntry& raw, const std::string& where, ManifestEntry& entry) {
+  const bool any = raw.png_size.type != Field::Type::kMissing ||
+                   raw.png_hash.type != Field::Type::kMissing ||
+                   raw.dds_header.type != Field::Type::kMissing;
+  if (!any) return Status::Ok();
+  if (entry.kind != ManifestEntry::Kind::kPayload || !entry.file.ends_with(".dds")) {
+    return Malformed(where, "PNG fields belong to a payload file ending in \".dds\"");
+  }
+  ManifestEntry::Png png;
+  std::string hash, header;
+  for (Status status : {TakeSize(raw.png_size, where, png.size, "png_size"),
+                        TakeString(raw.png_hash, "png_xxh64", where, hash),
+                        TakeString(raw.dds_header, "dds_header", where, header)}) {
+    if (!status.ok()) return status;
+  }
+  if (!ParseHashText(hash, png.hash)) {
+    return Malformed(where, "\"png_xxh64\" is not 16 hex digits: " + hash);
+  }
+  if (!ParseHex(header, png.dds_header) || png.dds_header.size() != preview::kDdsHeaderSize ||
+      !std::equal(png.dds_header.begin(), png.dds_header.begin() + 4, "DDS ")) {
+    return Malformed(where, "\"dds_header\" is not the 128 bytes of a DDS header in hex");
+  }
+  entry.png = std::move(png);
   return Status::Ok();
 }
 
@@ -268,7 +302,7 @@ Status ReadEntry(const RawEntry& raw, const std::string& where, ManifestEntry& e
       return Malformed(
           where, "a chunk of " + std::to_string(entry.size) + " bytes is shorter than its tag");
     }
-    return Status::Ok();
+    return ReadPng(raw, where, entry);
   }
 
   if (raw.name.type == Field::Type::kString) entry.name = raw.name.text;
@@ -294,7 +328,7 @@ Status ReadEntry(const RawEntry& raw, const std::string& where, ManifestEntry& e
                                 std::to_string(k) + " bytes and a payload of " +
                                 std::to_string(entry.size));
   }
-  return Status::Ok();
+  return ReadPng(raw, where, entry);
 }
 
 std::string ParseErrorText(const char* what) {
@@ -337,6 +371,14 @@ std::string WriteManifest(const Manifest& manifest) {
     text += kHashName;
     text += "\":\"";
     text += HashText(entry.hash);
+    if (entry.png) {
+      text += "\",\"png_size\":";
+      text += std::to_string(entry.png->size);
+      text += ",\"png_xxh64\":\"";
+      text += HashText(entry.png->hash);
+      text += "\",\"dds_header\":\"";
+      text += Hex(entry.png->dds_header);
+    }
     text += "\"}";
     first = false;
   }

@@ -14,10 +14,16 @@
 // ASCII, else as 8 hex digits. "size" and "xxh64" describe the file as
 // unpacked, so that pack can tell whether it changed. "name" is the
 // resource name for people to read; pack does not use it.
+//
+// A texture unpacked with its PNG (unpack --png) adds "png_size" and
+// "png_xxh64", the PNG beside its DDS file as unpacked, and "dds_header", the
+// 128 bytes of the DDS header in hex, from which pack encodes an edited PNG
+// when the DDS file is gone. Readers that do not know them skip them.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +43,15 @@ struct ManifestEntry {
   std::vector<std::uint8_t> header;  // payload only: the chunk's bytes before the payload
   std::int64_t size = 0;             // bytes of the file as unpacked
   std::uint64_t hash = 0;            // ContentHash of them
+
+  // A texture's PNG as unpacked beside its DDS file ("tex/rock.png" beside
+  // "tex/rock.dds"), and the DDS header it would be encoded under.
+  struct Png {
+    std::int64_t size = 0;
+    std::uint64_t hash = 0;
+    std::vector<std::uint8_t> dds_header;  // 128 bytes, "DDS " first
+  };
+  std::optional<Png> png;
 };
 
 struct Manifest {

@@ -15,6 +15,7 @@
 #include "payload_file.h"
 #include "resource_chunk.h"
 #include "safe_names.h"
+#include "texture_png.h"
 
 namespace asrkit {
 
@@ -86,6 +87,16 @@ Status ReadWholeChunk(FolderTree& tree, ArchiveState& state, std::int32_t i,
   return Status::Ok();
 }
 
+// The header as a resource chunk with an empty payload: what import-payload
+// keeps of it is then exactly the header.
+void KeepHeaderOnly(ArchiveState& state, std::int32_t i, const ManifestEntry& entry) {
+  const auto k = static_cast<std::int32_t>(entry.header.size());
+  ByteBuffer kept = ByteBuffer::CopyOf(entry.header);
+  WriteLE32(kept.data() + 4, k);
+  WriteLE32(kept.data() + kPayloadSizeOffset, 0);
+  ReplaceBlock(state, i, std::move(kept));
+}
+
 // Chunk i from its header and a payload file: the original bytes when the
 // file is as unpacked, else the header with the file loaded as
 // import-payload loads it.
@@ -106,15 +117,82 @@ Status ReadPayloadChunk(FolderTree& tree, ArchiveState& state, std::int32_t i,
     ReplaceBlock(state, i, std::move(block));
     return Status::Ok();
   }
-  // The header as a resource chunk with an empty payload: what import-payload
-  // keeps of it is then exactly the header.
-  ByteBuffer kept = ByteBuffer::CopyOf(entry.header);
-  WriteLE32(kept.data() + 4, k);
-  WriteLE32(kept.data() + kPayloadSizeOffset, 0);
-  ReplaceBlock(state, i, std::move(kept));
+  KeepHeaderOnly(state, i, entry);
   std::string path;
   if (status = FindPath(tree, entry, path); !status.ok()) return status;
   return ImportPayload(state, i, path);
+}
+
+// `relative` whole, or why not.
+Status ReadWhole(FolderTree& tree, std::string_view relative, std::vector<std::uint8_t>& bytes) {
+  bool too_large = false;
+  Status status =
+      tree.ReadFile(relative, [&](std::int64_t n) -> std::optional<std::span<std::uint8_t>> {
+        if (n > kMostArchiveBytes) {
+          too_large = true;
+          return std::nullopt;
+        }
+        bytes.resize(static_cast<std::size_t>(n));
+        return std::span(bytes);
+      });
+  if (status.ok() && too_large) {
+    status = {ErrorKind::kTooLarge, "Not packed: " + tree.PathOf(relative) + " is 2 GiB or more"};
+  }
+  return status;
+}
+
+// Chunk i from the PNG beside its DDS file, when that PNG was edited: it is
+// newer than the DDS file, or the DDS file is gone, and it is not the PNG
+// unpack wrote. It is encoded as import-image encodes a picture, in the
+// layout of the DDS file beside it, or of the header the manifest recorded
+// when that file is gone. `taken` is false, and nothing done, when the DDS
+// file stands.
+Status ReadTexturePng(FolderTree& tree, ArchiveState& state, std::int32_t i,
+                      const ManifestEntry& entry, bool& taken) {
+  taken = false;
+  const std::string png_file = PngBeside(entry.file);
+  if (png_file.empty()) return Status::Ok();
+  FileFacts png;
+  if (Status status = tree.Stat(png_file, png); !status.ok()) return status;
+  if (png.type == FileFacts::Type::kLink) {
+    return {ErrorKind::kCannotOpen,
+            "Cannot open (a link, which is not followed): " + tree.PathOf(png_file)};
+  }
+  if (png.type != FileFacts::Type::kFile) return Status::Ok();
+  FileFacts dds;
+  if (Status status = tree.Stat(entry.file, dds); !status.ok()) return status;
+  const bool dds_missing = dds.type == FileFacts::Type::kMissing;
+  if (!dds_missing && (dds.type != FileFacts::Type::kFile || png.modified <= dds.modified)) {
+    return Status::Ok();
+  }
+  std::vector<std::uint8_t> picture;
+  if (Status status = ReadWhole(tree, png_file, picture); !status.ok()) return status;
+  // A copy, a checkout or an archiver gives every file a new time; the PNG
+  // unpack wrote is still no edit.
+  const bool as_unpacked = entry.png &&
+                           static_cast<std::int64_t>(picture.size()) == entry.png->size &&
+                           ContentHash(picture) == entry.png->hash;
+  if (as_unpacked && !dds_missing) return Status::Ok();
+
+  std::vector<std::uint8_t> texture;
+  if (!dds_missing) {
+    if (Status status = ReadWhole(tree, entry.file, texture); !status.ok()) return status;
+  } else if (entry.png) {
+    // The header and room for the levels it states, as the DDS file had.
+    texture = entry.png->dds_header;
+    texture.resize(std::max(texture.size(), static_cast<std::size_t>(entry.size)));
+  } else {
+    return {ErrorKind::kCannotOpen,
+            "Cannot take " + tree.PathOf(png_file) + " in place of " + tree.PathOf(entry.file) +
+                ": that file is missing and the manifest does not record the texture's layout "
+                "(unpack --png records it)"};
+  }
+  const TextureFromPng encoded = EncodeTexturePng(picture, tree.PathOf(png_file), texture);
+  if (!encoded.status.ok()) return encoded.status;
+  KeepHeaderOnly(state, i, entry);
+  if (Status status = ImportPayloadBytes(state, i, encoded.dds); !status.ok()) return status;
+  taken = true;
+  return Status::Ok();
 }
 
 }  // namespace
@@ -153,10 +231,17 @@ PackResult Pack(const std::string& folder, const std::string& archive, ProgressS
     const ManifestEntry& entry = manifest.chunks[static_cast<std::size_t>(i)];
     ByteBuffer block = std::move(blocks[static_cast<std::size_t>(i)]);
     bool changed = false;
-    result.status = entry.kind == ManifestEntry::Kind::kPayload
-                        ? ReadPayloadChunk(tree, state, i, entry, std::move(block), changed)
-                        : ReadWholeChunk(tree, state, i, entry, std::move(block), changed);
+    bool from_png = false;
+    if (entry.kind == ManifestEntry::Kind::kPayload) {
+      result.status = ReadTexturePng(tree, state, i, entry, from_png);
+      if (result.status.ok() && !from_png) {
+        result.status = ReadPayloadChunk(tree, state, i, entry, std::move(block), changed);
+      }
+    } else {
+      result.status = ReadWholeChunk(tree, state, i, entry, std::move(block), changed);
+    }
     if (!result.status.ok()) return result;
+    if (from_png) result.changed.push_back(PngBeside(entry.file));
     if (changed) result.changed.push_back(entry.file);
     total += state.ChunkSizes[static_cast<std::size_t>(i)];
     if (total > kMostArchiveBytes) {

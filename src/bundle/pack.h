@@ -14,7 +14,9 @@ namespace asrkit {
 struct PackResult {
   Status status;
   std::int32_t chunks = 0;
-  std::vector<std::string> changed;  // manifest paths of the files that differ from unpack's
+  // Manifest paths of the files that differ from unpack's, and of the PNGs
+  // taken in place of their DDS files.
+  std::vector<std::string> changed;
 };
 
 // Reads `folder`/asrkit-manifest.json and saves the archive it describes to
@@ -22,8 +24,13 @@ struct PackResult {
 // size and hash are those recorded gives back the chunk's bytes unchanged; a
 // changed payload file replaces the payload as import-payload does (zero
 // padding to a multiple of four); a changed chunk file replaces the chunk as
-// import-chunk does. A missing, linked or unreadable file, a manifest that
-// does not parse or match, or a result of 2 GiB or more is refused before
+// import-chunk does. A PNG beside a payload's DDS file ("rock.png" beside
+// "rock.dds") takes the DDS file's place when the DDS file is gone, or when
+// the PNG is newer than it and not the one unpack --png wrote; the PNG is
+// encoded as import-image encodes a picture, in the DDS file's layout (or
+// the one the manifest recorded, when that file is gone). A missing, linked
+// or unreadable file, a manifest that does not parse or match, a picture
+// that cannot be encoded, or a result of 2 GiB or more is refused before
 // anything is written. Progress: maximum twice the chunk count, the first
 // half reading the files, the second saving.
 PackResult Pack(const std::string& folder, const std::string& archive,

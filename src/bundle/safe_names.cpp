@@ -192,14 +192,28 @@ struct SafeNames::Tree {
     }
   }
 
-  void File(std::size_t node, const FileName& name, std::string& path) {
+  // The file `name` in `node`, or the first of "name~2", "name~3" ... that is
+  // free; with a `twin` extension, only where that name is free too, and it
+  // is taken as well.
+  void File(std::size_t node, const FileName& name, std::string_view twin, std::string& path) {
     auto& names = nodes[node].names;
     for (int n = 1;; ++n) {
       std::string candidate = Fit(name.stem, Suffix(n) + name.extension);
-      if (names.emplace(FoldKey(candidate), Entry{false, false, 0, candidate}).second) {
-        path += candidate;
-        return;
+      if (twin.empty()) {
+        if (names.emplace(FoldKey(candidate), Entry{false, false, 0, candidate}).second) {
+          path += candidate;
+          return;
+        }
+        continue;
       }
+      std::string other = Fit(name.stem, Suffix(n) + std::string(twin));
+      std::string key = FoldKey(candidate);
+      std::string other_key = FoldKey(other);
+      if (names.contains(key) || names.contains(other_key)) continue;
+      names.emplace(std::move(key), Entry{false, false, 0, candidate});
+      names.emplace(std::move(other_key), Entry{false, false, 0, std::move(other)});
+      path += candidate;
+      return;
     }
   }
 };
@@ -213,7 +227,8 @@ SafeNames::SafeNames() : tree_(std::make_unique<Tree>()) {
 
 SafeNames::~SafeNames() = default;
 
-PayloadPath SafeNames::PayloadFile(std::string_view resource_name, std::string_view extension) {
+PayloadPath SafeNames::PayloadFile(std::string_view resource_name, std::string_view extension,
+                                   std::string_view twin_extension) {
   const std::string name = DisplayText(resource_name);
   const std::vector<std::string_view> parts = SplitParts(name);
   const std::string_view folders(name.data(), name.size() - parts.back().size());
@@ -231,7 +246,7 @@ PayloadPath SafeNames::PayloadFile(std::string_view resource_name, std::string_v
     tree_->last_path = std::move(path);
   }
   result.path = tree_->last_path;
-  tree_->File(tree_->last_node, SafeFileName(parts.back(), extension), result.path);
+  tree_->File(tree_->last_node, SafeFileName(parts.back(), extension), twin_extension, result.path);
 
   std::string natural(folders);
   std::replace(natural.begin(), natural.end(), '\\', '/');

@@ -38,8 +38,11 @@ class SafeNames {
   // '_'; trailing dots and blanks become '_'; a device name (CON, nul.tga)
   // gains a '_'; a part too long is cut; a name taken already (case
   // ignored) gains "~2", "~3" ... before its extension. Folders whose names
-  // differ only in case are one folder.
-  PayloadPath PayloadFile(std::string_view resource_name, std::string_view extension);
+  // differ only in case are one folder. A `twin_extension` (".png") takes
+  // the same name with that extension too, for a file written beside the
+  // payload: the path then differs from every other only in its extension.
+  PayloadPath PayloadFile(std::string_view resource_name, std::string_view extension,
+                          std::string_view twin_extension = {});
 
   // "chunks/000123.TXST.bin" for chunk index 122 with tag "TXST"; tag bytes
   // other than letters and digits become '_'.

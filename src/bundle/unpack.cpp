@@ -5,12 +5,14 @@
 #include "archive_format.h"
 #include "archive_state.h"
 #include "content_hash.h"
+#include "dds_header.h"
 #include "display_text.h"
 #include "file_io.h"
 #include "folder_io.h"
 #include "manifest.h"
 #include "resource_chunk.h"
 #include "safe_names.h"
+#include "texture_png.h"
 
 namespace asrkit {
 
@@ -43,10 +45,29 @@ Status PrepareFolder(const std::string& folder, bool force, UnpackResult& result
   return status;
 }
 
+// The texture's PNG beside its DDS file, recorded in its entry; a texture
+// that cannot have one is noted with the reason instead.
+Status WritePng(FolderTree& tree, std::span<const std::uint8_t> dds, bool force,
+                ManifestEntry& entry, UnpackResult& result) {
+  const TexturePng png = MakeTexturePng(dds);
+  if (!png.status.ok()) {
+    result.no_png.push_back({entry.file, png.status.message()});
+    return Status::Ok();
+  }
+  const std::string file = PngBeside(entry.file);
+  if (Status status = tree.WriteFile(file, png.bytes, force); !status.ok()) return status;
+  entry.png = ManifestEntry::Png{static_cast<std::int64_t>(png.bytes.size()),
+                                 ContentHash(png.bytes),
+                                 {dds.begin(), dds.begin() + preview::kDdsHeaderSize}};
+  ++result.png_files;
+  return Status::Ok();
+}
+
 }  // namespace
 
-UnpackResult Unpack(const ArchiveState& state, const std::string& folder, bool force,
-                    ProgressSink& progress) {
+UnpackResult Unpack(const ArchiveState& state, const std::string& folder,
+                    const UnpackOptions& options, ProgressSink& progress) {
+  const bool force = options.force;
   UnpackResult result;
   if (result.status = PrepareFolder(folder, force, result); !result.status.ok()) return result;
   FolderTree tree;
@@ -64,7 +85,10 @@ UnpackResult Unpack(const ArchiveState& state, const std::string& folder, bool f
     if (IsPayloadChunk(state, i)) {
       const auto k = static_cast<std::size_t>(PayloadOffset(state, i));
       const std::string_view name = ResourceNameView(state, i);
-      PayloadPath path = names.PayloadFile(name, KindExtension(PayloadKind(state, i)));
+      const std::string_view extension = KindExtension(PayloadKind(state, i));
+      const bool texture = options.png && extension == kTextureExtension;
+      PayloadPath path =
+          names.PayloadFile(name, extension, texture ? kPngExtension : std::string_view());
       entry.kind = ManifestEntry::Kind::kPayload;
       entry.file = std::move(path.path);
       entry.name = DisplayText(name);
@@ -72,6 +96,11 @@ UnpackResult Unpack(const ArchiveState& state, const std::string& folder, bool f
       content = chunk.subspan(k);
       ++result.payload_files;
       if (path.adjusted) ++result.adjusted_names;
+      if (texture) {
+        if (result.status = WritePng(tree, content, force, entry, result); !result.status.ok()) {
+          return result;
+        }
+      }
     } else {
       entry.kind = ManifestEntry::Kind::kChunk;
       entry.file = SafeNames::ChunkFile(i, chunk);

@@ -1,6 +1,6 @@
-// asrkit unpack ARCHIVE DIR [--force]: every chunk into a folder tree a
-// modder can edit, with the manifest pack rebuilds the archive from; a
-// progress bar on a terminal.
+// asrkit unpack ARCHIVE DIR [--force] [--png]: every chunk into a folder tree
+// a modder can edit, with the manifest pack rebuilds the archive from, and
+// with --png each texture also as a PNG; a progress bar on a terminal.
 #include <CLI/CLI.hpp>
 #include <memory>
 #include <string>
@@ -14,19 +14,20 @@ namespace asrkit::cli {
 
 namespace {
 
-struct UnpackOptions {
+struct UnpackArguments {
   std::string archive;
   std::string folder;
-  bool force = false;
+  UnpackOptions options;
 };
 
-int RunUnpack(const UnpackOptions& options) {
+int RunUnpack(const UnpackArguments& arguments) {
+  const UnpackOptions& options = arguments.options;
   ArchiveState state;
-  if (!OpenForCommand(state, options.archive)) return kExitFailed;
+  if (!OpenForCommand(state, arguments.archive)) return kExitFailed;
   UnpackResult result;
   {
     TerminalProgress progress;
-    result = Unpack(state, options.folder, options.force, progress);
+    result = Unpack(state, arguments.folder, options, progress);
   }
   if (!result.status.ok()) {
     PrintError(result.status);
@@ -35,9 +36,13 @@ int RunUnpack(const UnpackOptions& options) {
     }
     return kExitFailed;
   }
-  PrintLine("Unpacked " + std::to_string(state.ChunkCount) + " chunks into " + options.folder +
+  for (const UnpackResult::NoPng& texture : result.no_png) {
+    PrintLine("No PNG for " + texture.file + ": " + texture.reason);
+  }
+  PrintLine("Unpacked " + std::to_string(state.ChunkCount) + " chunks into " + arguments.folder +
             ": " + std::to_string(result.payload_files) + " payload files, " +
-            std::to_string(result.chunk_files) + " chunk files");
+            std::to_string(result.chunk_files) + " chunk files" +
+            (options.png ? ", " + std::to_string(result.png_files) + " PNG files" : ""));
   if (result.adjusted_names > 0) {
     PrintLine(std::to_string(result.adjusted_names) +
               " payload files are named differently from their resources to suit every file "
@@ -49,16 +54,19 @@ int RunUnpack(const UnpackOptions& options) {
 }  // namespace
 
 void AddUnpackCommand(CLI::App& app, int& exit_code) {
-  auto options = std::make_shared<UnpackOptions>();
+  auto arguments = std::make_shared<UnpackArguments>();
   CLI::App* command = app.add_subcommand(
       "unpack",
       "Write every chunk of ARCHIVE into DIR: payloads under their resource names, other "
       "chunks under DIR/chunks, and DIR/asrkit-manifest.json for pack");
-  command->add_option("ARCHIVE", options->archive, "Archive file")->required();
-  command->add_option("DIR", options->folder, "Folder to create, or an empty one")->required();
-  command->add_flag("-f,--force", options->force,
+  command->add_option("ARCHIVE", arguments->archive, "Archive file")->required();
+  command->add_option("DIR", arguments->folder, "Folder to create, or an empty one")->required();
+  command->add_flag("-f,--force", arguments->options.force,
                     "Use DIR even if it is not empty, replacing what stands at the paths written");
-  command->callback([options, &exit_code] { exit_code = RunUnpack(*options); });
+  command->add_flag("--png", arguments->options.png,
+                    "Also write each texture as a PNG beside its DDS file; pack takes an edited "
+                    "PNG in place of the DDS");
+  command->callback([arguments, &exit_code] { exit_code = RunUnpack(*arguments); });
 }
 
 }  // namespace asrkit::cli

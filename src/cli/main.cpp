@@ -40,6 +40,7 @@ int RunCommand(int argc, char** argv) {
   AddPackCommand(app, exit_code);
 #ifdef ASRKIT_HAVE_PREVIEW
   AddInfoCommand(app, exit_code);
+  AddImportImageCommand(app, exit_code);
 #endif
 
   try {

@@ -11,13 +11,16 @@ namespace asrkit::preview {
 namespace {
 
 // Offsets from the start of the payload, magic included.
+constexpr std::size_t kFlagsAt = 8;
 constexpr std::size_t kHeightAt = 12;
 constexpr std::size_t kWidthAt = 16;
+constexpr std::size_t kDepthAt = 24;
 constexpr std::size_t kMipCountAt = 28;
 constexpr std::size_t kPixelFlagsAt = 80;
 constexpr std::size_t kFourCcAt = 84;
 constexpr std::size_t kBitCountAt = 88;
 constexpr std::size_t kMasksAt = 92;  // red, green, blue, alpha
+constexpr std::size_t kCaps2At = 112;
 constexpr std::size_t kDxgiFormatAt = kDdsHeaderSize;
 
 constexpr std::uint32_t kAlphaPixels = 0x1;
@@ -25,6 +28,10 @@ constexpr std::uint32_t kAlphaOnly = 0x2;
 constexpr std::uint32_t kFourCc = 0x4;
 constexpr std::uint32_t kRgb = 0x40;
 constexpr std::uint32_t kLuminance = 0x20000;
+
+constexpr std::uint32_t kHasDepth = 0x800000;  // header flags
+constexpr std::uint32_t kCubeMap = 0x200;      // caps 2
+constexpr std::uint32_t kVolume = 0x200000;    // caps 2
 
 class Reader {
  public:
@@ -215,6 +222,10 @@ DdsHeader ReadDdsHeader(std::span<const std::uint8_t> payload) {
   }
   header.data_offset = kDdsHeaderSize;
   ApplyPixelFormat(header, in);
+  const std::uint32_t caps2 = *in.U32(kCaps2At);
+  header.cube_map = (caps2 & kCubeMap) != 0;
+  header.volume =
+      (caps2 & kVolume) != 0 || (*in.U32(kFlagsAt) & kHasDepth && *in.U32(kDepthAt) > 1);
   if (*in.U32(kPixelFlagsAt) & kFourCc && *in.U32(kFourCcAt) == FourCc("DX10")) {
     if (!in.Has(kDxgiFormatAt, kDdsDx10HeaderSize)) {
       header.status = Malformed("DX10 header cut short: " + Bytes(payload.size()) + " of " +

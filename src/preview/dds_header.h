@@ -34,6 +34,11 @@ struct DdsHeader {
   std::array<std::uint32_t, 4> masks{};
   bool luminance = false;
 
+  // Six faces, or a stack of slices, as the plain header's caps say; the
+  // decoder shows the first face or slice alone.
+  bool cube_map = false;
+  bool volume = false;
+
   std::size_t data_offset = 0;     // where the top level starts
   std::size_t top_level_size = 0;  // its bytes; 0 for kOther
 

@@ -146,6 +146,32 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TwoImportsTest, ::testing::ValuesIn(EveryFirstSi
                                   std::to_string(info.param.second);
                          });
 
+// Bytes made in memory go in exactly as the same bytes from a file would.
+class BytesImportTest : public PayloadFileTest,
+                        public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(BytesImportTest, GivesTheChunkAFileOfThoseBytesGives) {
+  const Bytes bytes = Payload("DDS ", static_cast<std::size_t>(GetParam()));
+  ArchiveState from_file;
+  testing::OpenBytes(from_file, dir_,
+                     Archive({ResourceChunk("textures\\rock.tga", Payload("RIFF", 40), kGap),
+                              PlainChunk("ABCD", 24)}));
+  ASSERT_TRUE(ImportPayload(from_file, 0, WriteSource(bytes)).ok());
+
+  ASSERT_TRUE(ImportPayloadBytes(state_, 0, bytes).ok());
+  EXPECT_EQ(state_.ChunkSizes[0], from_file.ChunkSizes[0]);
+  EXPECT_EQ(testing::ToVector(ChunkBytes(state_, 0)), testing::ToVector(ChunkBytes(from_file, 0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BytesImportTest, ::testing::Values(0, 4, 5, 6, 7, 130),
+                         [](const auto& info) { return "Size" + std::to_string(info.param); });
+
+TEST_F(PayloadFileTest, BytesIntoAChunkThatIsNoResourceAreRefused) {
+  const Bytes before = testing::ToVector(ChunkBytes(state_, 1));
+  EXPECT_EQ(ImportPayloadBytes(state_, 1, ToBytes("DDS data")).kind(), ErrorKind::kNotResource);
+  EXPECT_EQ(testing::ToVector(ChunkBytes(state_, 1)), before);
+}
+
 TEST_F(PayloadFileTest, DdsReplacingRiffChangesKindAndExtensionOnly) {
   EXPECT_EQ(PayloadKind(state_, 0), kRiffPayload);
   EXPECT_EQ(PayloadFilePath(state_, 0), Folder() + "rock.wav");

@@ -49,6 +49,62 @@ TEST(Manifest, WrittenManifestReadsBackTheSame) {
   }
 }
 
+ManifestEntry::Png TexturePng() {
+  ManifestEntry::Png png;
+  png.size = 321;
+  png.hash = 0x00000000000000ffULL;
+  png.dds_header = Payload("DDS ", 128);
+  return png;
+}
+
+TEST(Manifest, PngFieldsReadBackAndOnlyWhereGiven) {
+  Manifest written = TwoChunks();
+  written.chunks[0].png = TexturePng();
+  Manifest read;
+  const Status status = ReadManifest(WriteManifest(written), "m.json", read);
+  ASSERT_TRUE(status.ok()) << status.message();
+  ASSERT_TRUE(read.chunks[0].png.has_value());
+  EXPECT_EQ(read.chunks[0].png->size, 321);
+  EXPECT_EQ(read.chunks[0].png->hash, 0xffULL);
+  EXPECT_EQ(read.chunks[0].png->dds_header, TexturePng().dds_header);
+  EXPECT_FALSE(read.chunks[1].png.has_value());
+}
+
+// The PNG fields of an entry: all three, well formed, on a DDS payload file.
+struct PngFieldCase {
+  const char* name;
+  std::string from, to;  // replaced in the written manifest
+  std::string says;
+};
+
+class ManifestPngFieldTest : public ::testing::TestWithParam<PngFieldCase> {};
+
+TEST_P(ManifestPngFieldTest, IsRefusedWithTheReason) {
+  Manifest written = TwoChunks();
+  written.chunks[0].png = TexturePng();
+  std::string text = WriteManifest(written);
+  const std::size_t at = text.find(GetParam().from);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, GetParam().from.size(), GetParam().to);
+  Manifest read;
+  const Status status = ReadManifest(text, "m.json", read);
+  EXPECT_EQ(status.message(), "m.json: chunk 1: " + GetParam().says);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ManifestPngFieldTest,
+    ::testing::Values(PngFieldCase{"OneFieldMissing", "\"png_size\":321,", "",
+                                   "\"png_size\" is missing"},
+                      PngFieldCase{"HashNotHex", "00000000000000ff", "xyz",
+                                   "\"png_xxh64\" is not 16 hex digits: xyz"},
+                      PngFieldCase{"HeaderShort", "\"dds_header\":\"44445320", "\"dds_header\":\"",
+                                   "\"dds_header\" is not the 128 bytes of a DDS header in hex"},
+                      PngFieldCase{"HeaderNotDds", "\"dds_header\":\"44", "\"dds_header\":\"45",
+                                   "\"dds_header\" is not the 128 bytes of a DDS header in hex"},
+                      PngFieldCase{"NotATextureFile", "rock.dds", "rock.bin",
+                                   "PNG fields belong to a payload file ending in \".dds\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Manifest, OneLinePerChunkWithPrintableTagsAsText) {
   const std::string text = WriteManifest(TwoChunks());
   EXPECT_NE(text.find("\"version\": 1,"), std::string::npos) << text;

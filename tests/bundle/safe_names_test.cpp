@@ -117,6 +117,17 @@ INSTANTIATE_TEST_SUITE_P(
                      {std::string(251, 'n') + ".dds", std::string(249, 'n') + "~2.dds"}}),
     [](const auto& info) { return info.param.test_name; });
 
+// A texture's PNG goes beside its DDS file under the same name: the pair is
+// placed where both names are free, and a later folder gives way to the PNG.
+TEST(SafeNames, TwinTakesTheSameNameWhereBothAreFree) {
+  SafeNames names;
+  EXPECT_EQ(names.PayloadFile("x.png\\b", ".dds").path, "x.png/b.dds");
+  EXPECT_EQ(names.PayloadFile("x.tga", ".dds", ".png").path, "x~2.dds");
+  EXPECT_EQ(names.PayloadFile("y.tga", ".dds", ".png").path, "y.dds");
+  EXPECT_EQ(names.PayloadFile("Y.PNG\\c", ".dds").path, "Y.PNG~2/c.dds");
+  EXPECT_EQ(names.PayloadFile("y.tga", ".dds", ".png").path, "y~2.dds");
+}
+
 TEST(SafeNames, ChunkFilesByNumberAndTag) {
   const std::uint8_t plain[] = {'T', 'X', 'S', 'T', 8, 0, 0, 0};
   const std::uint8_t odd[] = {'/', 0, '.', 0xFF, 8, 0, 0, 0};

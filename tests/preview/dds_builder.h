@@ -26,6 +26,7 @@ struct DdsLayout {
   std::uint32_t bit_count = 32;
   std::array<std::uint32_t, 4> masks{};  // red, green, blue, alpha
   std::optional<std::uint32_t> dxgi;     // adds the DX10 header (and its FourCC)
+  std::uint32_t caps2 = 0;               // cube map and volume flags
 };
 
 inline Bytes DdsPayload(const DdsLayout& layout, const Bytes& data) {
@@ -46,7 +47,8 @@ inline Bytes DdsPayload(const DdsLayout& layout, const Bytes& data) {
   AppendLE32(out, static_cast<std::int32_t>(layout.bit_count));
   for (std::uint32_t mask : layout.masks) AppendLE32(out, static_cast<std::int32_t>(mask));
   AppendLE32(out, 0x1000);  // caps: texture
-  for (int i = 0; i < 4; ++i) AppendLE32(out, 0);
+  AppendLE32(out, static_cast<std::int32_t>(layout.caps2));
+  for (int i = 0; i < 3; ++i) AppendLE32(out, 0);
   if (dx10) {
     AppendLE32(out, static_cast<std::int32_t>(*layout.dxgi));
     AppendLE32(out, 3);  // 2D texture
