@@ -20,7 +20,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -29,6 +28,7 @@
 #include "archive_writer.h"
 #include "chunk_file.h"
 #include "decode_bench.h"
+#include "make_archive.h"
 #include "open_archive.h"
 #include "path_parts.h"
 #include "payload_file.h"
@@ -42,44 +42,7 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
 
-void PutLE32(Bytes& out, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-// An archive of about `total` bytes in `count` chunks; every third chunk a
-// resource chunk whose payload is a DDS, a RIFF or other data in turn.
-Bytes MakeArchive(std::size_t total, std::size_t count) {
-  std::mt19937 random(42);
-  Bytes out(8 + total + 4, 0);
-  std::memcpy(out.data(), "Asura   ", 8);
-  const std::size_t average = total / count;
-  std::size_t at = 8;
-  for (std::size_t i = 0; i < count; ++i) {
-    std::size_t length =
-        i + 1 == count ? 8 + total - at : average - average / 4 + random() % (average / 2);
-    length &= ~std::size_t{3};
-    length = std::max<std::size_t>(length, 96);
-    if (at + length > 8 + total) length = 8 + total - at;
-    const bool resource = i % 3 == 0;
-    std::memcpy(out.data() + at, resource ? "RSCF" : "DATA", 4);
-    PutLE32(out, at + 4, static_cast<std::uint32_t>(length));
-    for (std::size_t b = at + 8; b < at + length; b += 64)
-      out[b] = static_cast<std::uint8_t>(random());
-    if (resource) {
-      const std::string name =
-          "textures\\set" + std::to_string(i % 97) + "\\item" + std::to_string(i) + ".tga";
-      const std::size_t payload = length - 28 - name.size() - 1;
-      PutLE32(out, at + 24, static_cast<std::uint32_t>(payload));
-      std::memcpy(out.data() + at + 28, name.c_str(), name.size() + 1);
-      const char* signature = (i / 3) % 3 == 0 ? "DDS " : (i / 3) % 3 == 1 ? "RIFF" : "ABCD";
-      std::memcpy(out.data() + at + length - payload, signature, 4);
-    }
-    at += length;
-  }
-  out.resize(at + 4);
-  std::memset(out.data() + at, 0, 4);
-  return out;
-}
+using asrkit::bench::MakeArchive;
 
 void WriteRaw(const std::string& path, const std::uint8_t* data, std::size_t size,
               bool sync = false) {
