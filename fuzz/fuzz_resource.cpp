@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (ImportPayload(state, 0, path).ok()) {
     // The payload again ends the chunk, after the same kept header.
     if (!IsWellFormedResource(state, 0) || PayloadOffset(state, 0) != kept) __builtin_trap();
-    if (ReadLE32(state.ChunkBlocks[0].data() + 4) != state.ChunkSizes[0]) __builtin_trap();
+    if (ReadLE32(ChunkBytes(state, 0).data() + 4) != state.ChunkSizes[0]) __builtin_trap();
     (void)ExportPayload(state, 0);
   } else if (well_formed) {
     __builtin_trap();  // a readable file into a well-formed chunk must go in

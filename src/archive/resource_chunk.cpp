@@ -15,7 +15,7 @@ std::int32_t Length(const ArchiveState& state, std::int32_t index) {
 }
 
 const std::uint8_t* Bytes(const ArchiveState& state, std::int32_t index) {
-  return state.ChunkBlocks[static_cast<std::size_t>(index)].data();
+  return ChunkBytes(state, index).data();
 }
 
 bool PayloadStartsWith(const std::uint8_t* payload, std::int32_t size, const char (&sig)[5]) {
