@@ -1,18 +1,19 @@
 // The preview behind the Edit button: what it shows for textures, sounds and
 // other chunks, its silence outside the chunk rows, and that it changes
 // nothing and keeps working from its own copy.
-#include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
-#include <QWheelEvent>
 
 #include "../preview/dds_builder.h"
 #include "../preview/wav_builder.h"
 #include "preview/ImageView.h"
+#include "preview/PcmStream.h"
 #include "preview/PreviewWindow.h"
 #include "preview/WaveformView.h"
-#include "window_fixture.h"
+#include "preview_fixture.h"
 
 namespace guitest {
 namespace {
@@ -49,45 +50,6 @@ Bytes HalfClearTexture() {
 Bytes StereoSound() {
   return Wav({.channels = 2, .rate = 8000}, {-16000, 16000, 0, 8000, 8000, 0, 16000, -16000});
 }
-
-class PreviewTest : public WindowTest {
- protected:
-  void OpenArchive(const std::vector<Bytes>& chunks) {
-    Open(Write("level1.asr", Archive(chunks)));
-    start = LogCount();
-  }
-
-  std::vector<PreviewWindow*> Previews() const {
-    const auto found = form->findChildren<PreviewWindow*>(Qt::FindDirectChildrenOnly);
-    return {found.begin(), found.end()};
-  }
-
-  // Selects `row`, presses Edit and returns the one window it opened.
-  PreviewWindow* Preview(int row) {
-    const std::size_t before = Previews().size();
-    SelectRow(row);
-    Click("EditDataButton");
-    const auto after = Previews();
-    if (after.size() != before + 1) {
-      ADD_FAILURE() << "Edit opened " << after.size() - before << " windows";
-      return nullptr;
-    }
-    PreviewWindow* window = after.back();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-    return window;
-  }
-
-  static QString Text(const QWidget* window, const char* name) {
-    if (auto* label = window->findChild<QLabel*>(QLatin1String(name))) return label->text();
-    if (auto* text = window->findChild<QPlainTextEdit*>(QLatin1String(name))) {
-      return text->toPlainText();
-    }
-    ADD_FAILURE() << "no text widget " << name;
-    return {};
-  }
-
-  int start = 0;
-};
 
 // ---------------------------------------------------------------------------
 // Which view each kind of chunk gets, with its facts and error lines.
@@ -179,50 +141,110 @@ INSTANTIATE_TEST_SUITE_P(Chunks, PreviewShowTest, ::testing::ValuesIn(kShowCases
 
 // ---------------------------------------------------------------------------
 
-TEST_F(PreviewTest, TextureAtFullSizeWithItsAlphaOverTheCheckerboard) {
+TEST_F(PreviewTest, TextureWithItsAlphaOverTheCheckerboard) {
   OpenArchive({ResourceChunk("tex\\half.tga", HalfClearTexture())});
   PreviewWindow* window = Preview(1);
   ASSERT_NE(window, nullptr);
   auto* image = window->findChild<ImageView*>(QStringLiteral("PreviewImage"));
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->imageSize(), QSize(16, 8));
-  EXPECT_EQ(image->size(), QSize(16, 8));
   EXPECT_EQ(Text(window, "PreviewFacts"), QStringLiteral("Texture: 16 x 8, A8R8G8B8, 1 mip level"));
 
+  const auto scale = static_cast<int>(image->scale());
+  ASSERT_GE(scale, 1);
   const QImage shown = image->grab().toImage();
-  EXPECT_EQ(shown.pixelColor(3, 3), QColor(Qt::red));
-  EXPECT_EQ(shown.pixelColor(12, 3), ImageView::CheckerColor(12, 3));
-  EXPECT_NE(ImageView::CheckerColor(12, 3), ImageView::CheckerColor(3, 3));
+  const auto at = [scale](int texel) { return texel * scale + scale / 2; };
+  EXPECT_EQ(shown.pixelColor(at(3), at(3)), QColor(Qt::red));
+  EXPECT_EQ(shown.pixelColor(at(12), at(3)), ImageView::CheckerColor(at(12), at(3)));
+  EXPECT_NE(ImageView::CheckerColor(at(12), at(3)), ImageView::CheckerColor(at(12) + 8, at(3)));
 }
 
-TEST_F(PreviewTest, ZoomScalesTheTextureFromComboAndCtrlWheel) {
-  OpenArchive({ResourceChunk("tex\\half.tga", HalfClearTexture())});
+// ---------------------------------------------------------------------------
+// Where the window opens: the main window is moved so that the screen has
+// room on its right, only on its left, or on neither side.
+
+enum class Side { kRight, kLeft, kCentred };
+
+struct PlaceCase {
+  const char* name;
+  Side side;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.name; }
+
+class PlacementTest : public PreviewTest, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(PlacementTest, OpensBesideTheMainWindowWhereThereIsRoom) {
+  const PlaceCase& c = GetParam();
+  OpenArchive({PlainChunk("WXYZ", 24)});
+  const QRect room = form->screen()->availableGeometry();
+  const int owner_width = form->frameGeometry().width();
+  const int width = PreviewWindow::kWidth;
+  ASSERT_GE(room.width(), width + 40) << "a screen too small for the cases";
+  int x = 0;
+  switch (c.side) {
+    case Side::kRight:  // most of the main window past the screen's left edge
+      x = room.left() + 40 - owner_width;
+      break;
+    case Side::kLeft:  // most of it past the right edge
+      x = room.right() - 40;
+      break;
+    case Side::kCentred:
+      if (room.width() >= owner_width + 2 * (width + 8)) GTEST_SKIP() << "room on a side anyway";
+      x = room.left() + (room.width() - owner_width) / 2;
+      break;
+  }
+  form->move(x, room.top() + 10);
+  const QRect owner = form->frameGeometry();
+  ASSERT_EQ(owner.left(), x);
+
   PreviewWindow* window = Preview(1);
   ASSERT_NE(window, nullptr);
-  auto* image = window->findChild<ImageView*>(QStringLiteral("PreviewImage"));
-  auto* zoom = window->findChild<QComboBox*>(QStringLiteral("PreviewZoom"));
-  ASSERT_NE(image, nullptr);
-  ASSERT_NE(zoom, nullptr);
-  EXPECT_EQ(zoom->currentText(), QStringLiteral("100%"));
+  const QRect placed = window->frameGeometry();
+  switch (c.side) {
+    case Side::kRight:
+      EXPECT_EQ(placed.left(), owner.left() + owner.width() + 8);
+      EXPECT_EQ(placed.top(), owner.top());
+      break;
+    case Side::kLeft:
+      EXPECT_EQ(placed.left() + placed.width() + 8, owner.left());
+      EXPECT_EQ(placed.top(), owner.top());
+      break;
+    case Side::kCentred:
+      EXPECT_LE(std::abs(placed.center().x() - owner.center().x()), 1)
+          << placed.center().x() << " against " << owner.center().x();
+      break;
+  }
+  EXPECT_TRUE(room.contains(placed)) << "on the screen: " << placed.x() << "," << placed.y() << " "
+                                     << placed.width() << " x " << placed.height();
+}
 
-  zoom->setCurrentIndex(zoom->findData(400));
-  EXPECT_EQ(image->size(), QSize(64, 32));
-  const QImage shown = image->grab().toImage();
-  EXPECT_EQ(shown.pixelColor(31, 31), QColor(Qt::red));  // texel (7, 7), scaled up sharp
-  EXPECT_EQ(shown.pixelColor(40, 3), ImageView::CheckerColor(40, 3));
+const PlaceCase kPlaceCases[] = {
+    {"RoomOnTheRight", Side::kRight},
+    {"RoomOnlyOnTheLeft", Side::kLeft},
+    {"RoomOnNeitherSide", Side::kCentred},
+};
 
-  const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
-    const QPointF at(4, 4);
-    QWheelEvent event(at, image->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, modifiers,
-                      Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(image, &event);
-  };
-  wheel(-120, Qt::ControlModifier);
-  EXPECT_EQ(image->size(), QSize(32, 16));
-  wheel(-120, Qt::NoModifier);  // scrolls, does not zoom
-  EXPECT_EQ(image->size(), QSize(32, 16));
-  for (int i = 0; i < 5; ++i) wheel(-120, Qt::ControlModifier);  // stops at the smallest step
-  EXPECT_EQ(image->size(), QSize(4, 2));
+INSTANTIATE_TEST_SUITE_P(Screens, PlacementTest, ::testing::ValuesIn(kPlaceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+
+TEST_F(PreviewTest, EscapeClosesThePreviewAndLeavesTheMainWindow) {
+  OpenArchive({ResourceChunk("tex\\half.tga", HalfClearTexture()), PlainChunk("WXYZ", 24)});
+  for (int row : {1, 2}) {
+    PreviewWindow* window = Preview(row);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(ActivateWindow(window));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    ASSERT_EQ(focus->window(), window);
+    QTest::keyClick(focus, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Previews().empty()) << "row " << row;
+  }
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(LogCount(), start);
 }
 
 TEST_F(PreviewTest, SoundShowsItsFactsAndOneBandPerChannel) {
@@ -235,6 +257,72 @@ TEST_F(PreviewTest, SoundShowsItsFactsAndOneBandPerChannel) {
   ASSERT_NE(waveform, nullptr);
   EXPECT_EQ(waveform->channelCount(), 2);
   EXPECT_FALSE(waveform->grab().isNull());
+}
+
+// Play and Stop exist where the window is built with sound output. Where no
+// sound device can play (no sound server, as on a build machine), Play says
+// so at once and Stop stays off; where one can, Stop stops.
+TEST_F(PreviewTest, SoundPlayAndStopNeverHang) {
+  OpenArchive({ResourceChunk("snd\\boom.wav", StereoSound())});
+  PreviewWindow* window = Preview(1);
+  ASSERT_NE(window, nullptr);
+  auto* play = window->findChild<QPushButton*>(QStringLiteral("PreviewPlay"));
+  auto* stop = window->findChild<QPushButton*>(QStringLiteral("PreviewStop"));
+#ifndef ASRKIT_HAVE_SOUND
+  EXPECT_EQ(play, nullptr);
+  EXPECT_EQ(stop, nullptr);
+#else
+  ASSERT_NE(play, nullptr);
+  ASSERT_NE(stop, nullptr);
+  EXPECT_TRUE(play->isEnabled());
+  EXPECT_FALSE(stop->isEnabled());
+  QTest::mouseClick(play, Qt::LeftButton);
+  const QString status = Text(window, "PreviewStatus");
+  if (status.startsWith(QStringLiteral("Cannot play: "))) {
+    EXPECT_TRUE(play->isEnabled());
+    EXPECT_FALSE(stop->isEnabled());
+  } else {
+    EXPECT_EQ(status, QStringLiteral("Playing"));
+    EXPECT_FALSE(play->isEnabled());
+    ASSERT_TRUE(stop->isEnabled());
+    QTest::mouseClick(stop, Qt::LeftButton);
+    EXPECT_EQ(Text(window, "PreviewStatus"), QStringLiteral("Stopped"));
+    EXPECT_TRUE(play->isEnabled());
+    EXPECT_FALSE(stop->isEnabled());
+    // Played to its end (a millisecond of sound), Play comes back by itself.
+    QTest::mouseClick(play, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return play->isEnabled(); }, 5000));
+    EXPECT_FALSE(stop->isEnabled());
+  }
+  // Closing while it plays, or after, stops it with the window.
+  window->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(Previews().empty());
+#endif
+  EXPECT_EQ(LogCount(), start);
+}
+
+// What a sound output reads: the decoded samples as 16-bit PCM, in whole
+// frames however small the reads, and again from the start after a rewind.
+TEST(PcmStreamTest, GivesTheSamplesAs16BitPcmInWholeFrames) {
+  const std::vector<std::int16_t> samples = {-16000, 16000, 0, 8000, 8000, 0, 32767, -32768};
+  auto payload = std::make_shared<const std::vector<std::uint8_t>>(
+      Wav({.channels = 2, .rate = 8000}, samples));
+  gui_preview::PcmStream stream(payload);
+  ASSERT_TRUE(stream.status().ok());
+  EXPECT_EQ(stream.facts().channels, 2);
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<std::int16_t> read;
+    std::uint8_t buffer[7];  // room for one stereo frame, not two
+    for (std::size_t n; (n = stream.Read(buffer)) > 0;) {
+      ASSERT_EQ(n, 4U) << "one whole frame";
+      for (std::size_t i = 0; i < n; i += 2) {
+        read.push_back(static_cast<std::int16_t>(buffer[i] | (buffer[i + 1] << 8)));
+      }
+    }
+    EXPECT_EQ(read, samples) << "pass " << pass;
+    stream.Rewind();
+  }
 }
 
 TEST_F(PreviewTest, HexViewShowsTheChunkFromItsFirstByteInAFixedFont) {

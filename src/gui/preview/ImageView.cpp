@@ -3,19 +3,33 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
+
+#include "ImageFit.h"
 
 namespace gui_preview {
 
-ImageView::ImageView(QImage image, QWidget* parent) : QWidget(parent), image_(std::move(image)) {
+ImageView::ImageView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("PreviewImage"));
-  setZoom(1.0);
+  Resize();
 }
 
-void ImageView::setZoom(double zoom) {
-  zoom_ = zoom;
-  const QSize size(std::max(1, static_cast<int>(std::lround(image_.width() * zoom))),
-                   std::max(1, static_cast<int>(std::lround(image_.height() * zoom))));
+void ImageView::setImage(QImage image) {
+  image_ = std::move(image);
+  Resize();
+}
+
+void ImageView::setScale(double scale) {
+  scale_ = scale;
+  Resize();
+}
+
+void ImageView::Resize() {
+  const QSize size(ScaledLength(image_.width(), scale_), ScaledLength(image_.height(), scale_));
+  smoothed_ = image_.isNull() || SharpAt(scale_)
+                  ? QImage()
+                  : image_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   setFixedSize(size);
   update();
 }
@@ -26,6 +40,7 @@ QColor ImageView::CheckerColor(int x, int y) {
 }
 
 void ImageView::paintEvent(QPaintEvent* event) {
+  if (image_.isNull()) return;
   QPainter painter(this);
   const QRect area = event->rect();
   const int first_x = area.left() / kCheckerSize * kCheckerSize;
@@ -35,10 +50,23 @@ void ImageView::paintEvent(QPaintEvent* event) {
       painter.fillRect(x, y, kCheckerSize, kCheckerSize, CheckerColor(x, y));
     }
   }
-  // Zoomed in, each texel stays a sharp square; zoomed out, smoothing keeps
-  // fine detail from flickering away.
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom_ < 1.0);
-  painter.drawImage(rect(), image_);
+  if (!smoothed_.isNull()) {
+    painter.drawImage(area.topLeft(), smoothed_, area);
+    return;
+  }
+  // Only the texels under the exposed area, so that a large texture zoomed
+  // far in costs no more to paint than the window shows.
+  const int left = std::clamp(static_cast<int>(area.left() / scale_), 0, image_.width() - 1);
+  const int top = std::clamp(static_cast<int>(area.top() / scale_), 0, image_.height() - 1);
+  const int right = std::clamp(static_cast<int>(std::ceil((area.right() + 1) / scale_)), left + 1,
+                               image_.width());
+  const int bottom = std::clamp(static_cast<int>(std::ceil((area.bottom() + 1) / scale_)), top + 1,
+                                image_.height());
+  const QRectF texels(left, top, right - left, bottom - top);
+  const QRectF target(left * scale_, top * scale_, texels.width() * scale_,
+                      texels.height() * scale_);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawImage(target, image_, texels);
 }
 
 void ImageView::wheelEvent(QWheelEvent* event) {

@@ -1,5 +1,6 @@
-// A decoded texture drawn at a zoom factor, its alpha over a checkerboard so
-// that transparent parts can be told from black or white ones.
+// A decoded texture drawn at a scale, its alpha over a checkerboard so that
+// transparent parts can be told from black or white ones. Scaled up, each
+// texel is a sharp square; scaled down, the picture is smoothed once.
 #pragma once
 
 #include <QImage>
@@ -12,12 +13,16 @@ class ImageView : public QWidget {
   Q_OBJECT
 
  public:
-  ImageView(QImage image, QWidget* parent);
+  explicit ImageView(QWidget* parent);
 
+  // Keeps the scale; an empty image shows nothing.
+  void setImage(QImage image);
+  const QImage& image() const { return image_; }
   QSize imageSize() const { return image_.size(); }
-  double zoom() const { return zoom_; }
-  // Resizes the view to the image's size times `zoom`.
-  void setZoom(double zoom);
+
+  double scale() const { return scale_; }
+  // Resizes the view to the image's size times `scale`.
+  void setScale(double scale);
 
   // Called with +1 or -1 for each ctrl+wheel step, in or out.
   std::function<void(int)> onZoomStep;
@@ -31,8 +36,11 @@ class ImageView : public QWidget {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  void Resize();
+
   QImage image_;
-  double zoom_ = 1.0;
+  QImage smoothed_;  // image_ scaled down to the view's size, while scale_ < 1
+  double scale_ = 1.0;
 };
 
 }  // namespace gui_preview
