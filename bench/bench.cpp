@@ -90,12 +90,12 @@ double OpenSeconds(const std::string& path, int repeat) {
       repeat, [&] { asrkit::FreeChunkTable(state); });
 }
 
-double ReadAndCopySeconds(const std::string& path, std::size_t size, int repeat) {
-  std::unique_ptr<std::uint8_t[]> image, copy;
+// The least an open must do: the whole file read into fresh memory.
+double ReadWholeSeconds(const std::string& path, std::size_t size, int repeat) {
+  std::unique_ptr<std::uint8_t[]> image;
   return Seconds(
       [&] {
         image = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-        copy = std::make_unique_for_overwrite<std::uint8_t[]>(size);
         const int fd = ::open(path.c_str(), O_RDONLY);
         std::size_t got = 0;
         while (got < size) {
@@ -104,10 +104,8 @@ double ReadAndCopySeconds(const std::string& path, std::size_t size, int repeat)
           got += static_cast<std::size_t>(n);
         }
         ::close(fd);
-        std::memcpy(copy.get(), image.get(), size);
-        image.reset();  // the image goes once the copy is made, as in an open
       },
-      repeat, [&] { copy.reset(); });
+      repeat, [&] { image.reset(); });
 }
 
 // Peak resident memory of a child process that opens the file once.
@@ -200,8 +198,8 @@ int main(int argc, char** argv) {
               std::string(7, '-').c_str(), std::string(8, '-').c_str());
 
   if (!bundle_only) {
-    Row("open: read + walk + copy", OpenSeconds(big_path, repeat), "read whole file + one memcpy",
-        ReadAndCopySeconds(big_path, big_size, repeat), 1.5);
+    Row("open: read + walk + table", OpenSeconds(big_path, repeat), "read whole file",
+        ReadWholeSeconds(big_path, big_size, repeat), 1.15);
   }
 
   asrkit::ArchiveState state;
@@ -271,8 +269,8 @@ int main(int argc, char** argv) {
           }
         },
         repeat);
-    Row("Export All over an earlier export", export_again,
-        "the same files: open/trunc/write/close", raw_again, 1.2);
+    Row("Export All over an earlier export", export_again, "the same files: open/trunc/write/close",
+        raw_again, 1.2);
 
     std::vector<std::int32_t> resources;
     for (std::int32_t i = 0; i < state.ChunkCount; ++i) {
@@ -373,7 +371,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  const double peak_goal = 2.05 * static_cast<double>(big_size) / 1024 + 32 * 1024;
+  const double peak_goal = 1.05 * static_cast<double>(big_size) / 1024 + 16 * 1024;
   std::printf(
       "\npeak memory during open: %.1f MiB for a %.1f MiB file (goal: at most %.1f MiB) %s\n",
       peak / 1024.0, big_size / 1048576.0, peak_goal / 1024, peak <= peak_goal ? "met" : "MISSED");
@@ -396,7 +394,7 @@ int main(int argc, char** argv) {
     }
     const int runs = mib < 64 ? repeat * 3 : repeat;
     const double open = OpenSeconds(path, runs);
-    const double base = ReadAndCopySeconds(path, bytes, runs);
+    const double base = ReadWholeSeconds(path, bytes, runs);
     std::printf("| %5zu MiB | %8zu | %7.1f ms | %9.3f ms | %9.3f ms |\n", mib, count, open * 1e3,
                 open * 1e3 / static_cast<double>(mib), base * 1e3 / static_cast<double>(mib));
   }
