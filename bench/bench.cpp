@@ -24,7 +24,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -34,6 +33,7 @@
 #include "chunk_file.h"
 #include "decode_bench.h"
 #include "image_quality_bench.h"
+#include "make_archive.h"
 #include "manifest.h"
 #include "open_archive.h"
 #include "pack.h"
@@ -51,44 +51,7 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
 
-void PutLE32(Bytes& out, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-// An archive of about `total` bytes in `count` chunks; every third chunk a
-// resource chunk whose payload is a DDS, a RIFF or other data in turn.
-Bytes MakeArchive(std::size_t total, std::size_t count) {
-  std::mt19937 random(42);
-  Bytes out(8 + total + 4, 0);
-  std::memcpy(out.data(), "Asura   ", 8);
-  const std::size_t average = total / count;
-  std::size_t at = 8;
-  for (std::size_t i = 0; i < count; ++i) {
-    std::size_t length =
-        i + 1 == count ? 8 + total - at : average - average / 4 + random() % (average / 2);
-    length &= ~std::size_t{3};
-    length = std::max<std::size_t>(length, 96);
-    if (at + length > 8 + total) length = 8 + total - at;
-    const bool resource = i % 3 == 0;
-    std::memcpy(out.data() + at, resource ? "RSCF" : "DATA", 4);
-    PutLE32(out, at + 4, static_cast<std::uint32_t>(length));
-    for (std::size_t b = at + 8; b < at + length; b += 64)
-      out[b] = static_cast<std::uint8_t>(random());
-    if (resource) {
-      const std::string name =
-          "textures\\set" + std::to_string(i % 97) + "\\item" + std::to_string(i) + ".tga";
-      const std::size_t payload = length - 28 - name.size() - 1;
-      PutLE32(out, at + 24, static_cast<std::uint32_t>(payload));
-      std::memcpy(out.data() + at + 28, name.c_str(), name.size() + 1);
-      const char* signature = (i / 3) % 3 == 0 ? "DDS " : (i / 3) % 3 == 1 ? "RIFF" : "ABCD";
-      std::memcpy(out.data() + at + length - payload, signature, 4);
-    }
-    at += length;
-  }
-  out.resize(at + 4);
-  std::memset(out.data() + at, 0, 4);
-  return out;
-}
+using asrkit::bench::MakeArchive;
 
 void WriteRaw(const std::string& path, const std::uint8_t* data, std::size_t size,
               bool sync = false) {
@@ -129,12 +92,12 @@ double OpenSeconds(const std::string& path, int repeat) {
       repeat, [&] { asrkit::FreeChunkTable(state); });
 }
 
-double ReadAndCopySeconds(const std::string& path, std::size_t size, int repeat) {
-  std::unique_ptr<std::uint8_t[]> image, copy;
+// The least an open must do: the whole file read into fresh memory.
+double ReadWholeSeconds(const std::string& path, std::size_t size, int repeat) {
+  std::unique_ptr<std::uint8_t[]> image;
   return Seconds(
       [&] {
         image = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-        copy = std::make_unique_for_overwrite<std::uint8_t[]>(size);
         const int fd = ::open(path.c_str(), O_RDONLY);
         std::size_t got = 0;
         while (got < size) {
@@ -143,10 +106,8 @@ double ReadAndCopySeconds(const std::string& path, std::size_t size, int repeat)
           got += static_cast<std::size_t>(n);
         }
         ::close(fd);
-        std::memcpy(copy.get(), image.get(), size);
-        image.reset();  // the image goes once the copy is made, as in an open
       },
-      repeat, [&] { copy.reset(); });
+      repeat, [&] { image.reset(); });
 }
 
 // Peak resident memory of a child process that opens the file once.
@@ -245,8 +206,8 @@ int main(int argc, char** argv) {
               std::string(7, '-').c_str(), std::string(8, '-').c_str());
 
   if (!bundle_only) {
-    Row("open: read + walk + copy", OpenSeconds(big_path, repeat), "read whole file + one memcpy",
-        ReadAndCopySeconds(big_path, big_size, repeat), 1.5);
+    Row("open: read + walk + table", OpenSeconds(big_path, repeat), "read whole file",
+        ReadWholeSeconds(big_path, big_size, repeat), 1.15);
   }
 
   asrkit::ArchiveState state;
@@ -418,7 +379,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  const double peak_goal = 2.05 * static_cast<double>(big_size) / 1024 + 32 * 1024;
+  const double peak_goal = 1.05 * static_cast<double>(big_size) / 1024 + 16 * 1024;
   std::printf(
       "\npeak memory during open: %.1f MiB for a %.1f MiB file (goal: at most %.1f MiB) %s\n",
       peak / 1024.0, big_size / 1048576.0, peak_goal / 1024, peak <= peak_goal ? "met" : "MISSED");
@@ -441,7 +402,7 @@ int main(int argc, char** argv) {
     }
     const int runs = mib < 64 ? repeat * 3 : repeat;
     const double open = OpenSeconds(path, runs);
-    const double base = ReadAndCopySeconds(path, bytes, runs);
+    const double base = ReadWholeSeconds(path, bytes, runs);
     std::printf("| %5zu MiB | %8zu | %7.1f ms | %9.3f ms | %9.3f ms |\n", mib, count, open * 1e3,
                 open * 1e3 / static_cast<double>(mib), base * 1e3 / static_cast<double>(mib));
   }

@@ -1,4 +1,4 @@
-// An arbitrary chunk taken as a resource chunk: its name, base name and kind,
+// An arbitrary chunk taken as a resource chunk: its name, base name, kind and view,
 // the export of its payload, and the import of an arbitrary payload over it.
 // Input: two bytes of chunk length, the chunk, then the payload file.
 #include <cstddef>
@@ -34,10 +34,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteScratch(path, payload_file);
   const bool well_formed = state.ChunkTags[0] == TagRSCF && IsWellFormedResource(state, 0);
   const std::int32_t kept = well_formed ? PayloadOffset(state, 0) : 0;
+  // The view the list, the exports and the preview read says the same, and
+  // its payload ends the chunk's bytes.
+  const ChunkView view = ViewChunk(state, 0);
+  if (view.well_formed() != well_formed || view.name != ResourceNameView(state, 0)) {
+    __builtin_trap();
+  }
+  if (well_formed &&
+      (view.payload_offset() != kept || view.kind != PayloadKind(state, 0) ||
+       view.payload.data() + view.payload.size() != view.bytes.data() + view.bytes.size())) {
+    __builtin_trap();
+  }
   if (ImportPayload(state, 0, path).ok()) {
     // The payload again ends the chunk, after the same kept header.
     if (!IsWellFormedResource(state, 0) || PayloadOffset(state, 0) != kept) __builtin_trap();
-    if (ReadLE32(state.ChunkBlocks[0].data() + 4) != state.ChunkSizes[0]) __builtin_trap();
+    if (ReadLE32(ChunkBytes(state, 0).data() + 4) != state.ChunkSizes[0]) __builtin_trap();
     (void)ExportPayload(state, 0);
   } else if (well_formed) {
     __builtin_trap();  // a readable file into a well-formed chunk must go in

@@ -43,7 +43,7 @@ inline void BuildTable(ArchiveState& state, std::span<const std::span<const std:
   for (std::size_t i = 0; i < chunks.size(); ++i) {
     state.ChunkSizes[i] = static_cast<std::int32_t>(chunks[i].size());
     state.ChunkTags[i] = TagCode(chunks[i]);
-    state.ChunkBlocks[i] = ByteBuffer::CopyOf(chunks[i]);
+    state.ChunkBlocks.Put(i, ByteBuffer::CopyOf(chunks[i]));
   }
   state.TableBuilt = true;
   state.ArchiveDir = ScratchFolder() + "/";

@@ -20,14 +20,6 @@ HeaderKind RecogniseHeader(std::span<const std::uint8_t> image) {
   return HeaderKind::kUnrecognised;
 }
 
-std::int32_t TagCode(std::span<const std::uint8_t> chunk) {
-  std::uint32_t code = 0;
-  for (std::size_t i = 0; i < 4; ++i) {
-    code = (code << 8) | (i < chunk.size() ? chunk[i] : 0u);
-  }
-  return static_cast<std::int32_t>(code);
-}
-
 std::string_view TagTextView(std::span<const std::uint8_t> chunk) {
   const auto limit = std::min<std::size_t>(4, chunk.size());
   std::size_t length = 0;
@@ -36,19 +28,5 @@ std::string_view TagTextView(std::span<const std::uint8_t> chunk) {
 }
 
 std::string TagText(std::span<const std::uint8_t> chunk) { return std::string(TagTextView(chunk)); }
-
-std::int32_t ReadLE32(const std::uint8_t* at) {
-  const std::uint32_t value = std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 |
-                              std::uint32_t{at[2]} << 16 | std::uint32_t{at[3]} << 24;
-  return static_cast<std::int32_t>(value);
-}
-
-void WriteLE32(std::uint8_t* at, std::int32_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  at[0] = static_cast<std::uint8_t>(bits);
-  at[1] = static_cast<std::uint8_t>(bits >> 8);
-  at[2] = static_cast<std::uint8_t>(bits >> 16);
-  at[3] = static_cast<std::uint8_t>(bits >> 24);
-}
 
 }  // namespace asrkit

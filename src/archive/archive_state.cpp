@@ -14,9 +14,8 @@ void FreeImage(ArchiveState& state) {
 
 void FreeChunkTable(ArchiveState& state) {
   if (!state.TableBuilt) return;
-  // Blocks first, in index order, then the arrays.
-  for (auto& block : state.ChunkBlocks) block = ByteBuffer();
-  state.ChunkBlocks = std::vector<ByteBuffer>();
+  // The blocks with the storage they view, then the arrays.
+  state.ChunkBlocks.clear();
   state.ChunkTags = std::vector<std::int32_t>();
   state.ChunkSizes = std::vector<std::int32_t>();
   state.TableBuilt = false;
@@ -25,7 +24,7 @@ void FreeChunkTable(ArchiveState& state) {
 
 std::span<const std::uint8_t> ChunkBytes(const ArchiveState& state, std::int32_t index) {
   const auto i = static_cast<std::size_t>(index);
-  return state.ChunkBlocks[i].bytes().first(static_cast<std::size_t>(state.ChunkSizes[i]));
+  return {state.ChunkBlocks.data(i), static_cast<std::size_t>(state.ChunkSizes[i])};
 }
 
 bool IsChunkRow(const ArchiveState& state, std::int32_t row) {
@@ -36,7 +35,12 @@ void ReplaceBlock(ArchiveState& state, std::int32_t index, ByteBuffer block) {
   const auto i = static_cast<std::size_t>(index);
   state.ChunkSizes[i] = block.size();
   state.ChunkTags[i] = TagCode(block.bytes());
-  state.ChunkBlocks[i] = std::move(block);
+  state.ChunkBlocks.Put(i, std::move(block));
+}
+
+ByteBuffer ShareBlock(const ArchiveState& state, std::int32_t index) {
+  const auto i = static_cast<std::size_t>(index);
+  return state.ChunkBlocks.Share(i, state.ChunkSizes[i]);
 }
 
 }  // namespace asrkit

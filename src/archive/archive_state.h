@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "byte_buffer.h"
+#include "chunk_blocks.h"
 
 namespace asrkit {
 
@@ -20,11 +21,12 @@ struct ArchiveState {
 
   // Chunk i: its length, its tag code and its block (header included). The
   // arrays carry one unused entry past the last chunk, so that index
-  // ChunkCount is a valid slot even for an empty table.
+  // ChunkCount is a valid slot even for an empty table. After an open the
+  // blocks view the file image, which ChunkBlocks keeps.
   std::int32_t ChunkCount = 0;
   std::vector<std::int32_t> ChunkSizes;
   std::vector<std::int32_t> ChunkTags;
-  std::vector<ByteBuffer> ChunkBlocks;
+  ChunkBlockTable ChunkBlocks;
   bool TableBuilt = false;
 
   // Path parts of the opened file; they name the export folder.
@@ -46,5 +48,9 @@ bool IsChunkRow(const ArchiveState& state, std::int32_t row);
 
 // Puts a new block in place of chunk i's, releasing the old one.
 void ReplaceBlock(ArchiveState& state, std::int32_t index, ByteBuffer block);
+
+// Chunk i's bytes as a buffer that shares them, for keeping a block across
+// replacements: ReplaceBlock with it puts the chunk back as it was.
+ByteBuffer ShareBlock(const ArchiveState& state, std::int32_t index);
 
 }  // namespace asrkit

@@ -1,9 +1,22 @@
 #include "byte_buffer.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace asrkit {
+
+ByteBuffer::ByteBuffer(ByteBuffer&& other) noexcept
+    : storage_(std::move(other.storage_)),
+      data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)) {}
+
+ByteBuffer& ByteBuffer::operator=(ByteBuffer&& other) noexcept {
+  storage_ = std::move(other.storage_);
+  data_ = std::exchange(other.data_, nullptr);
+  size_ = std::exchange(other.size_, 0);
+  return *this;
+}
 
 ByteBuffer ByteBuffer::Uninitialised(std::int32_t size) {
   ByteBuffer buffer;
@@ -45,6 +58,14 @@ std::vector<ByteBuffer> ByteBuffer::Share(ByteBuffer buffer, std::span<const std
     at += sizes[i];
   }
   return blocks;
+}
+
+ByteBuffer ByteBuffer::Slice(std::int32_t offset, std::int32_t size) const {
+  ByteBuffer slice;
+  slice.storage_ = storage_;
+  slice.data_ = data_ + offset;
+  slice.size_ = size;
+  return slice;
 }
 
 }  // namespace asrkit

@@ -11,6 +11,11 @@ namespace asrkit {
 class ByteBuffer {
  public:
   ByteBuffer() = default;
+  ByteBuffer(const ByteBuffer&) = default;
+  ByteBuffer& operator=(const ByteBuffer&) = default;
+  // A buffer moved from is empty, never a pointer into storage it no longer holds.
+  ByteBuffer(ByteBuffer&& other) noexcept;
+  ByteBuffer& operator=(ByteBuffer&& other) noexcept;
 
   // Room for `size` bytes plus one spare byte that belongs to no chunk. The
   // bytes are left uninitialised: they are always overwritten by a read or a
@@ -24,6 +29,10 @@ class ByteBuffer {
   // all chunks with one allocation this way: tens of thousands of small
   // allocations cost twice the time of the copy itself in page faults.
   static std::vector<ByteBuffer> Share(ByteBuffer buffer, std::span<const std::int32_t> sizes);
+
+  // `size` bytes from `offset` on, sharing this buffer's storage, which then
+  // lives until the slice goes too.
+  ByteBuffer Slice(std::int32_t offset, std::int32_t size) const;
 
   // Keeps only the first `size` bytes, as many as a read gave; the storage
   // stays until the buffer goes.

@@ -1,6 +1,8 @@
 #include "chunk_walk.h"
 
-#include "archive_format.h"
+#include <utility>
+#include <vector>
+
 #include "archive_state.h"
 
 namespace asrkit {
@@ -43,21 +45,19 @@ WalkResult CountChunks(std::span<const std::uint8_t> image) {
   return {Status::Ok(), n};
 }
 
-void CopyChunks(std::span<const std::uint8_t> image, std::int32_t count, ArchiveState& state) {
+void BuildChunkTable(ArchiveState& state, ByteBuffer image, std::int32_t count) {
   const auto entries = static_cast<std::size_t>(count) + 1;
   state.ChunkSizes.assign(entries, 0);
   state.ChunkTags.assign(entries, 0);
-  std::size_t p = kHeaderSize;
+  std::vector<std::uint32_t> offsets(entries, 0);
+  ChunkCursor cursor(std::as_const(image).bytes());
   for (std::size_t j = 0; j < static_cast<std::size_t>(count); ++j) {
-    const auto chunk = image.subspan(p);
+    offsets[j] = static_cast<std::uint32_t>(cursor.offset());
+    const auto chunk = cursor.Next();
     state.ChunkTags[j] = TagCode(chunk);
-    state.ChunkSizes[j] = ReadLE32(chunk.data() + 4);
-    p += static_cast<std::size_t>(state.ChunkSizes[j]);
+    state.ChunkSizes[j] = static_cast<std::int32_t>(chunk.size());
   }
-  // The chunks lie back to back, so one copy takes them all; each block is
-  // then a window on it until a command gives that chunk a block of its own.
-  const auto all = image.subspan(kHeaderSize, p - kHeaderSize);
-  state.ChunkBlocks = ByteBuffer::Share(ByteBuffer::CopyOf(all), state.ChunkSizes);
+  state.ChunkBlocks.Adopt(std::move(image), std::move(offsets));
 }
 
 }  // namespace asrkit

@@ -1,10 +1,12 @@
 // Finding the chunks of an uncompressed archive image: a counting walk that
-// refuses lengths it cannot follow, then a copying pass into the chunk table.
+// refuses lengths it cannot follow, then the chunk table built over the image.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
+#include "archive_format.h"
+#include "byte_buffer.h"
 #include "result.h"
 
 namespace asrkit {
@@ -23,9 +25,29 @@ struct WalkResult {
 // outside the image.
 WalkResult CountChunks(std::span<const std::uint8_t> image);
 
-// Fills the table for `count` chunks: lengths, tag codes, and a copy of each
-// chunk's bytes as its block. Trusts the lengths: call it only after
-// CountChunks accepted them.
-void CopyChunks(std::span<const std::uint8_t> image, std::int32_t count, ArchiveState& state);
+// Steps through the chunks of an image that CountChunks accepted, trusting
+// the lengths, as many times as it counted.
+class ChunkCursor {
+ public:
+  explicit ChunkCursor(std::span<const std::uint8_t> image) : image_(image) {}
+  // Where the next chunk starts in the file.
+  std::int64_t offset() const { return static_cast<std::int64_t>(at_); }
+  // The next chunk's bytes, header included.
+  std::span<const std::uint8_t> Next() {
+    const auto length = static_cast<std::size_t>(ReadLE32(image_.data() + at_ + 4));
+    const auto chunk = image_.subspan(at_, length);
+    at_ += length;
+    return chunk;
+  }
+
+ private:
+  std::span<const std::uint8_t> image_;
+  std::size_t at_ = kHeaderSize;
+};
+
+// Fills the table for `count` chunks: lengths, tag codes, and blocks that
+// view `image`, which the table keeps. Trusts the lengths: call it only
+// after CountChunks accepted them.
+void BuildChunkTable(ArchiveState& state, ByteBuffer image, std::int32_t count);
 
 }  // namespace asrkit

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace asrkit {
 
@@ -34,6 +35,12 @@ bool IsValidUtf8(std::string_view bytes) {
   std::size_t i = 0;
   const std::size_t n = bytes.size();
   while (i < n) {
+    // Names are mostly ASCII: eight bytes at a time while they are.
+    for (std::uint64_t block = 0; n - i >= 8; i += 8) {
+      std::memcpy(&block, bytes.data() + i, 8);
+      if ((block & 0x8080808080808080u) != 0) break;
+    }
+    if (i == n) break;
     const auto lead = static_cast<std::uint8_t>(bytes[i]);
     if (lead < 0x80) {
       ++i;
@@ -69,9 +76,18 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 std::string DisplayText(std::string_view bytes) {
-  if (IsValidUtf8(bytes)) return std::string(bytes);
   std::string out;
-  out.reserve(bytes.size() * 2);
+  DisplayTextInto(bytes, out);
+  return out;
+}
+
+void DisplayTextInto(std::string_view bytes, std::string& out) {
+  if (IsValidUtf8(bytes)) {
+    out.assign(bytes);
+    return;
+  }
+  out.clear();
+  out.reserve(bytes.size() * 3);
   for (const char c : bytes) {
     const auto byte = static_cast<std::uint8_t>(c);
     if (byte >= 0x80 && byte < 0xA0) {
@@ -80,7 +96,17 @@ std::string DisplayText(std::string_view bytes) {
       AppendUtf8(out, byte);
     }
   }
-  return out;
+}
+
+std::size_t DisplayWidth(std::string_view bytes) {
+  // Code page 1252 gives one character a byte.
+  return IsValidUtf8(bytes) ? CharacterCount(bytes) : bytes.size();
+}
+
+std::size_t CharacterCount(std::string_view utf8) {
+  std::size_t count = 0;
+  for (const char c : utf8) count += (static_cast<std::uint8_t>(c) & 0xC0u) != 0x80u;
+  return count;
 }
 
 }  // namespace asrkit

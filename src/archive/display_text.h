@@ -19,4 +19,15 @@ bool IsValidUtf8(std::string_view bytes);
 // is for showing and for text formats such as JSON.
 std::string DisplayText(std::string_view bytes);
 
+// DisplayText(bytes) into `out`, whose room is kept from call to call, for
+// loops that show many names.
+void DisplayTextInto(std::string_view bytes, std::string& out);
+
+// How many characters DisplayText(bytes) has, without making it: the
+// columns it takes on a terminal.
+std::size_t DisplayWidth(std::string_view bytes);
+// How many characters valid UTF-8 text has: one for each byte that does not
+// continue a sequence.
+std::size_t CharacterCount(std::string_view utf8);
+
 }  // namespace asrkit

@@ -79,8 +79,9 @@ class AtomicFileWriter {
   // the file system is refused here, before any byte is written.
   Status Begin(const std::string& final_path, std::string_view backup_suffix = {});
   // Pieces are gathered and written with one call per thousand or so, so that
-  // thousands of chunks cost few system calls and no copying. The bytes must
-  // stay alive until Commit.
+  // thousands of chunks cost few system calls and no copying; pieces that lie
+  // back to back in memory, as an opened archive's unchanged chunks do, go
+  // out as one. The bytes must stay alive until Commit.
   Status Write(std::span<const std::uint8_t> bytes);
   // Syncs the new file, makes the backup if one is due, replaces the final
   // file and syncs the folder. A failure after the backup says in its message
@@ -92,6 +93,16 @@ class AtomicFileWriter {
   Status Flush();
   Status Fail(Status status);
   void Discard();
+  // Adds `bytes` to the pieces; true when enough have gathered to write them.
+  bool Gather(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return false;
+    if (!pending_.empty() && pending_.back().data() + pending_.back().size() == bytes.data()) {
+      pending_.back() = {pending_.back().data(), pending_.back().size() + bytes.size()};
+      return false;
+    }
+    pending_.push_back(bytes);
+    return pending_.size() >= kGatherPieces;
+  }
 
   static constexpr std::size_t kGatherPieces = 1024;
 

@@ -519,8 +519,7 @@ Status AtomicFileWriter::Flush() {
 
 Status AtomicFileWriter::Write(std::span<const std::uint8_t> bytes) {
   if (!failed_.ok() || !impl_) return failed_;
-  if (!bytes.empty()) pending_.push_back(bytes);
-  return pending_.size() < kGatherPieces ? Status::Ok() : Flush();
+  return Gather(bytes) ? Flush() : Status::Ok();
 }
 
 Status AtomicFileWriter::Commit() {

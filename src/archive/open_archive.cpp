@@ -5,7 +5,6 @@
 
 #include "archive_format.h"
 #include "archive_state.h"
-#include "chunk_walk.h"
 #include "file_io.h"
 #include "messages.h"
 #include "path_parts.h"
@@ -65,40 +64,48 @@ Status ReadArchiveImage(ArchiveState& state, const std::string& path, OpenListen
   return Status::Ok();
 }
 
-Status ParseArchiveImage(ArchiveState& state, OpenListener& listener) {
+WalkResult ExploreArchiveImage(const ArchiveState& state, OpenListener& listener) {
   if (!state.ImageLoaded) {
-    return LogFailure(listener, {ErrorKind::kShortRead, "No archive has been read to explore"});
+    return {LogFailure(listener, {ErrorKind::kShortRead, "No archive has been read to explore"}),
+            0};
   }
   // The walk goes over the bytes the image holds, never a size from before
   // the read: a file that shrank meanwhile gave fewer.
   if (state.ArchiveImage.size() != state.ArchiveImageSize) {
-    return LogFailure(listener,
-                      {ErrorKind::kShortRead, "The archive was not read in full (" +
-                                                  std::to_string(state.ArchiveImage.size()) +
-                                                  " bytes arrived), cannot go on; open it again"});
+    return {LogFailure(listener,
+                       {ErrorKind::kShortRead, "The archive was not read in full (" +
+                                                   std::to_string(state.ArchiveImage.size()) +
+                                                   " bytes arrived), cannot go on; open it again"}),
+            0};
   }
-  const auto image = std::as_const(state.ArchiveImage).bytes();
+  const auto image = state.ArchiveImage.bytes();
   switch (RecogniseHeader(image)) {
     case HeaderKind::kCompressed:
-      return LogFailure(listener, {ErrorKind::kCompressed,
-                                   "The archive is compressed (AsuraCmp) and cannot be read"});
+      return {LogFailure(listener, {ErrorKind::kCompressed,
+                                    "The archive is compressed (AsuraCmp) and cannot be read"}),
+              0};
     case HeaderKind::kUnrecognised:
-      return LogFailure(listener,
-                        {ErrorKind::kUnrecognised, "Not an Asura archive: unrecognised header"});
+      return {LogFailure(listener,
+                         {ErrorKind::kUnrecognised, "Not an Asura archive: unrecognised header"}),
+              0};
     case HeaderKind::kUncompressed:
       break;
   }
   listener.Log(msg::kHeaderDone);
+  WalkResult walk = CountChunks(image);
+  if (!walk.status.ok()) LogFailure(listener, walk.status);
+  return walk;
+}
 
-  state.ChunkCount = 0;
-  const WalkResult walk = CountChunks(image);
-  if (!walk.status.ok()) return LogFailure(listener, walk.status);
+Status ParseArchiveImage(ArchiveState& state, OpenListener& listener) {
+  WalkResult walk = ExploreArchiveImage(state, listener);
+  if (!walk.status.ok()) return std::move(walk.status);
   state.ChunkCount = walk.count;
   listener.Log(std::string(msg::kFound) + std::to_string(state.ChunkCount) +
                std::string(msg::kChunksOfData));
 
   listener.TableAllocated(state.ChunkCount);
-  CopyChunks(image, state.ChunkCount, state);
+  BuildChunkTable(state, std::exchange(state.ArchiveImage, ByteBuffer()), state.ChunkCount);
   listener.ChunksCopied();
   state.TableBuilt = true;
   FreeImage(state);
@@ -113,6 +120,14 @@ Status OpenArchive(ArchiveState& state, const std::string& path, OpenListener& l
 Status OpenArchive(ArchiveState& state, const std::string& path) {
   OpenListener quiet;
   return OpenArchive(state, path, quiet);
+}
+
+WalkResult ExploreArchive(ArchiveState& state, const std::string& path) {
+  OpenListener quiet;
+  if (Status status = ReadArchiveImage(state, path, quiet); !status.ok()) {
+    return {std::move(status), 0};
+  }
+  return ExploreArchiveImage(state, quiet);
 }
 
 }  // namespace asrkit

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "chunk_walk.h"
 #include "result.h"
 
 namespace asrkit {
@@ -32,14 +33,24 @@ class OpenListener {
 // the state as it was.
 Status ReadArchiveImage(ArchiveState& state, const std::string& path, OpenListener& listener);
 
-// Recognises the image's header and builds the chunk table from it, releasing
-// the image. A compressed, unrecognised or malformed archive leaves the image
-// held and the table empty. Walks only the bytes the image holds, and refuses
-// (kShortRead) an image that is not one complete read's.
+// Recognises the image's header and walks its chunks, with the refusals and
+// log lines of ParseArchiveImage, but builds nothing: for callers that only
+// read the image once. The status of a failure is also logged.
+WalkResult ExploreArchiveImage(const ArchiveState& state, OpenListener& listener);
+
+// Recognises the image's header and builds the chunk table over it: the
+// image's buffer becomes the blocks' storage, and the image is released. A compressed, unrecognised
+// or malformed archive leaves the image held and the table empty. Walks only the bytes the image
+// holds, and refuses (kShortRead) an image that is not one complete read's.
 Status ParseArchiveImage(ArchiveState& state, OpenListener& listener);
 
 // Both steps, for callers that need nothing between them.
 Status OpenArchive(ArchiveState& state, const std::string& path, OpenListener& listener);
 Status OpenArchive(ArchiveState& state, const std::string& path);
+
+// Reads `path` whole and walks it, quietly, refusing what OpenArchive refuses
+// with the same messages; the image stays held and no table is built. Walk
+// the image with a ChunkCursor as many times as the count says.
+WalkResult ExploreArchive(ArchiveState& state, const std::string& path);
 
 }  // namespace asrkit

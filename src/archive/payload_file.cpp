@@ -12,9 +12,12 @@
 
 namespace asrkit {
 
+std::string PayloadFileName(const ChunkView& view) {
+  return ResourceBaseName(view.name) + std::string(KindExtension(view.kind));
+}
+
 std::string PayloadFileName(const ArchiveState& state, std::int32_t index) {
-  return ResourceBaseName(ResourceName(state, index)) +
-         std::string(KindExtension(PayloadKind(state, index)));
+  return PayloadFileName(ViewResource(ChunkBytes(state, index)));
 }
 
 std::string PayloadFilePath(const ArchiveState& state, std::int32_t index) {
@@ -22,29 +25,32 @@ std::string PayloadFilePath(const ArchiveState& state, std::int32_t index) {
 }
 
 Status WritePayloadFile(const ArchiveState& state, std::int32_t index, const std::string& path) {
-  if (Status status = CheckResourceChunk(state, index); !status.ok()) return status;
-  const auto payload = ChunkBytes(state, index)
-                           .subspan(static_cast<std::size_t>(PayloadOffset(state, index)),
-                                    static_cast<std::size_t>(PayloadSize(state, index)));
-  return WriteWholeFile(path, payload);
+  const ChunkView view = ViewChunk(state, index);
+  if (Status status = ResourceStatus(view, index); !status.ok()) return status;
+  return WriteWholeFile(path, view.payload);
 }
 
 PathResult ExportPayload(const ArchiveState& state, std::int32_t index) {
-  if (Status status = CheckResourceChunk(state, index); !status.ok()) return {status, {}};
+  return ExportPayload(state, index, ViewChunk(state, index));
+}
+
+PathResult ExportPayload(const ArchiveState& state, std::int32_t index, const ChunkView& view) {
+  if (Status status = ResourceStatus(view, index); !status.ok()) return {status, {}};
   PathResult folder = PrepareExportFolder(state);
-  std::string path = PayloadFilePath(state, index);
+  std::string path = folder.path + PayloadFileName(view);
   if (!folder.status.ok()) return {std::move(folder.status), std::move(path)};
-  return {WritePayloadFile(state, index, path), std::move(path)};
+  return {WriteWholeFile(path, view.payload), std::move(path)};
 }
 
 Status ImportPayload(ArchiveState& state, std::int32_t index, const std::string& path) {
-  if (Status status = CheckResourceChunk(state, index); !status.ok()) return status;
+  const ChunkView view = ViewChunk(state, index);
+  if (Status status = ResourceStatus(view, index); !status.ok()) return status;
   InputFile file;
   if (Status status = file.Open(path); !status.ok()) return status;
   const std::int64_t n = file.Size();
   if (n < 0) return {ErrorKind::kCannotOpen, "Cannot find the size of " + path};
   const std::int64_t z = PadTable[static_cast<std::size_t>(n % 4)];
-  const std::int64_t k = PayloadOffset(state, index);
+  const std::int64_t k = view.payload_offset();
   if (k + n + z > std::numeric_limits<std::int32_t>::max()) {
     return {ErrorKind::kTooLarge, "Cannot load " + std::to_string(n) + " bytes: chunk " +
                                       std::to_string(index + 1) +
@@ -58,7 +64,7 @@ Status ImportPayload(ArchiveState& state, std::int32_t index, const std::string&
     return {ErrorKind::kShortRead, "Read " + std::to_string(read < 0 ? 0 : read) + " of " +
                                        std::to_string(n) + " bytes, chunk unchanged: " + path};
   }
-  const auto kept = ChunkBytes(state, index).first(static_cast<std::size_t>(k));
+  const auto kept = view.bytes.first(static_cast<std::size_t>(k));
   std::copy(kept.begin(), kept.end(), block.data());
   WriteLE32(block.data() + 4, length);
   WriteLE32(block.data() + kPayloadSizeOffset, static_cast<std::int32_t>(n + z));

@@ -13,11 +13,13 @@
 namespace asrkit {
 
 struct ArchiveState;
+struct ChunkView;
 
 // Zero bytes appended to a file of n bytes: PadTable[n mod 4].
 inline constexpr std::array<std::int32_t, 4> PadTable{0, 3, 2, 1};
 
 // The resource's base name + the kind's extension.
+std::string PayloadFileName(const ChunkView& view);
 std::string PayloadFileName(const ArchiveState& state, std::int32_t index);
 // ExportFolder + PayloadFileName.
 std::string PayloadFilePath(const ArchiveState& state, std::int32_t index);
@@ -29,6 +31,8 @@ Status WritePayloadFile(const ArchiveState& state, std::int32_t index, const std
 // Writes chunk i's payload to its payload file in the export folder
 // (export_folder.h). Refuses a chunk that is not a well-formed resource chunk.
 PathResult ExportPayload(const ArchiveState& state, std::int32_t index);
+// The same for a caller that has chunk i's view at hand.
+PathResult ExportPayload(const ArchiveState& state, std::int32_t index, const ChunkView& view);
 
 // Replaces chunk i's payload with the bytes of `path` and the zero padding,
 // keeping every byte before the payload but the chunk length (4..7) and the

@@ -10,71 +10,110 @@ namespace asrkit {
 
 namespace {
 
-std::int32_t Length(const ArchiveState& state, std::int32_t index) {
-  return state.ChunkSizes[static_cast<std::size_t>(index)];
+bool StartsWith(std::span<const std::uint8_t> payload, const char (&signature)[5]) {
+  return payload.size() >= 4 && std::memcmp(payload.data(), signature, 4) == 0;
 }
 
-const std::uint8_t* Bytes(const ArchiveState& state, std::int32_t index) {
-  return state.ChunkBlocks[static_cast<std::size_t>(index)].data();
+std::string_view NameIn(std::span<const std::uint8_t> chunk) {
+  const auto length = static_cast<std::int32_t>(chunk.size());
+  if (length <= kResourceNameOffset) return {};
+  const auto available = std::min(kResourceNameBound, length - kResourceNameOffset);
+  const auto* first = reinterpret_cast<const char*>(chunk.data() + kResourceNameOffset);
+  const auto* end =
+      static_cast<const char*>(std::memchr(first, 0, static_cast<std::size_t>(available)));
+  return {first, static_cast<std::size_t>((end ? end : first + available) - first)};
 }
 
-bool PayloadStartsWith(const std::uint8_t* payload, std::int32_t size, const char (&sig)[5]) {
-  return size >= 4 && std::memcmp(payload, sig, 4) == 0;
+void ReadResourceFields(ChunkView& view) {
+  view.resource = true;
+  view.name = NameIn(view.bytes);
+  const auto length = static_cast<std::int32_t>(view.bytes.size());
+  if (length < kResourceNameOffset) {
+    view.shape = ResourceShape::kShorterThan28;
+    return;
+  }
+  view.payload_size = ReadLE32(view.bytes.data() + kPayloadSizeOffset);
+  if (view.payload_size < 0 || view.payload_size > length - kResourceNameOffset) {
+    view.shape = ResourceShape::kPayloadMisfit;
+    return;
+  }
+  view.payload = view.bytes.subspan(static_cast<std::size_t>(view.payload_offset()));
+  if (StartsWith(view.payload, "DDS ")) {
+    view.kind = kDdsPayload;
+  } else if (StartsWith(view.payload, "RIFF")) {
+    view.kind = kRiffPayload;
+  }
+}
+
+ChunkView ViewWithTag(std::span<const std::uint8_t> chunk, std::int32_t tag) {
+  ChunkView view;
+  view.bytes = chunk;
+  view.tag = tag;
+  if (tag == TagRSCF) ReadResourceFields(view);
+  return view;
 }
 
 }  // namespace
 
+ChunkView ViewChunk(const ArchiveState& state, std::int32_t index) {
+  return ViewWithTag(ChunkBytes(state, index), state.ChunkTags[static_cast<std::size_t>(index)]);
+}
+
+ChunkView ViewChunk(std::span<const std::uint8_t> chunk) {
+  return ViewWithTag(chunk, TagCode(chunk));
+}
+
+ChunkView ViewResource(std::span<const std::uint8_t> chunk) {
+  ChunkView view;
+  view.bytes = chunk;
+  view.tag = TagCode(chunk);
+  ReadResourceFields(view);
+  return view;
+}
+
+Status ResourceStatus(const ChunkView& view, std::int32_t index) {
+  const auto number = std::to_string(static_cast<std::int64_t>(index) + 1);
+  if (!view.resource) {
+    return {ErrorKind::kNotResource, "Chunk " + number + " is not a resource chunk"};
+  }
+  switch (view.shape) {
+    case ResourceShape::kWellFormed:
+      return Status::Ok();
+    case ResourceShape::kShorterThan28:
+      return {ErrorKind::kMalformed, "Resource chunk " + number +
+                                         " is malformed: " + std::to_string(view.bytes.size()) +
+                                         " bytes, shorter than 28"};
+    case ResourceShape::kPayloadMisfit:
+      break;
+  }
+  return {ErrorKind::kMalformed, "Resource chunk " + number + " is malformed: payload size " +
+                                     std::to_string(view.payload_size) +
+                                     " does not fit a chunk of " +
+                                     std::to_string(view.bytes.size()) + " bytes"};
+}
+
 std::int32_t PayloadSize(const ArchiveState& state, std::int32_t index) {
-  return ReadLE32(Bytes(state, index) + kPayloadSizeOffset);
+  return ReadLE32(ChunkBytes(state, index).data() + kPayloadSizeOffset);
 }
 
 std::int32_t PayloadOffset(const ArchiveState& state, std::int32_t index) {
-  return Length(state, index) - PayloadSize(state, index);
+  return state.ChunkSizes[static_cast<std::size_t>(index)] - PayloadSize(state, index);
 }
 
 bool IsWellFormedResource(const ArchiveState& state, std::int32_t index) {
-  const std::int32_t length = Length(state, index);
-  if (length < kResourceNameOffset) return false;
-  const std::int32_t size = PayloadSize(state, index);
-  return size >= 0 && size <= length - kResourceNameOffset;
+  return ViewResource(ChunkBytes(state, index)).well_formed();
 }
 
 Status CheckResourceChunk(const ArchiveState& state, std::int32_t index) {
-  const auto number = std::to_string(index + 1);
-  if (state.ChunkTags[static_cast<std::size_t>(index)] != TagRSCF) {
-    return {ErrorKind::kNotResource, "Chunk " + number + " is not a resource chunk"};
-  }
-  const std::int32_t length = Length(state, index);
-  if (length < kResourceNameOffset) {
-    return {ErrorKind::kMalformed, "Resource chunk " + number + " is malformed: " +
-                                       std::to_string(length) + " bytes, shorter than 28"};
-  }
-  if (!IsWellFormedResource(state, index)) {
-    return {ErrorKind::kMalformed, "Resource chunk " + number + " is malformed: payload size " +
-                                       std::to_string(PayloadSize(state, index)) +
-                                       " does not fit a chunk of " + std::to_string(length) +
-                                       " bytes"};
-  }
-  return Status::Ok();
+  return ResourceStatus(ViewChunk(state, index), index);
 }
 
 std::int32_t PayloadKind(const ArchiveState& state, std::int32_t index) {
-  if (!IsWellFormedResource(state, index)) return kOtherPayload;
-  const std::int32_t size = PayloadSize(state, index);
-  const std::uint8_t* payload = Bytes(state, index) + PayloadOffset(state, index);
-  if (PayloadStartsWith(payload, size, "DDS ")) return kDdsPayload;
-  if (PayloadStartsWith(payload, size, "RIFF")) return kRiffPayload;
-  return kOtherPayload;
+  return ViewResource(ChunkBytes(state, index)).kind;
 }
 
 std::string_view ResourceNameView(const ArchiveState& state, std::int32_t index) {
-  const std::int32_t length = Length(state, index);
-  if (length <= kResourceNameOffset) return {};
-  const auto available = std::min(kResourceNameBound, length - kResourceNameOffset);
-  const auto* first = reinterpret_cast<const char*>(Bytes(state, index) + kResourceNameOffset);
-  const auto* end =
-      static_cast<const char*>(std::memchr(first, 0, static_cast<std::size_t>(available)));
-  return {first, static_cast<std::size_t>((end ? end : first + available) - first)};
+  return NameIn(ChunkBytes(state, index));
 }
 
 std::string ResourceName(const ArchiveState& state, std::int32_t index) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,47 @@ inline constexpr std::int32_t kResourceNameBound = 256;
 
 enum PayloadKindCode : std::int32_t { kOtherPayload = 0, kDdsPayload = 1, kRiffPayload = 2 };
 
-// Bytes 24..27 of chunk i, little-endian. Callers make sure the chunk holds them.
+enum class ResourceShape : std::uint8_t {
+  kWellFormed,
+  kShorterThan28,  // no room for the fixed fields
+  kPayloadMisfit,  // payload size negative or larger than length - 28
+};
+
+// What the list, the exports, the info and the preview show of a chunk, read
+// from its bytes once. The views point into the chunk's block and live as
+// long as it does.
+struct ChunkView {
+  std::span<const std::uint8_t> bytes;  // as many as the table length says
+  std::int32_t tag = 0;                 // tag code
+  // RSCF: the fields below describe the resource; otherwise they are empty.
+  bool resource = false;
+  ResourceShape shape = ResourceShape::kWellFormed;
+  std::int32_t payload_size = 0;  // bytes 24..27; 0 when the chunk is shorter than 28
+  std::string_view name;          // raw 8-bit bytes, see ResourceNameView
+  std::int32_t kind = kOtherPayload;
+  std::span<const std::uint8_t> payload;  // empty unless well formed
+
+  bool well_formed() const { return resource && shape == ResourceShape::kWellFormed; }
+  // Where the payload starts, and the length of the kept header.
+  std::int32_t payload_offset() const {
+    return static_cast<std::int32_t>(bytes.size()) - payload_size;
+  }
+};
+
+// Chunk i as the table holds it.
+ChunkView ViewChunk(const ArchiveState& state, std::int32_t index);
+// A chunk's bytes, its tag code read from them.
+ChunkView ViewChunk(std::span<const std::uint8_t> chunk);
+// The bytes read as a resource chunk whatever their tag, for callers that
+// have checked it.
+ChunkView ViewResource(std::span<const std::uint8_t> chunk);
+
+// Ok for a well-formed resource chunk; otherwise why the payload commands
+// refuse chunk i (not a resource chunk, or which rule it breaks).
+Status ResourceStatus(const ChunkView& view, std::int32_t index);
+
+// The single facts, for callers that need one. Bytes 24..27 of chunk i,
+// little-endian; callers make sure the chunk holds them.
 std::int32_t PayloadSize(const ArchiveState& state, std::int32_t index);
 // ChunkSizes[i] - PayloadSize(i): where the payload starts, and the length of the kept header.
 std::int32_t PayloadOffset(const ArchiveState& state, std::int32_t index);

@@ -7,15 +7,21 @@
 #include "archive_state.h"
 #include "cli_common.h"
 #include "commands.h"
+#include "open_archive.h"
 
 namespace asrkit::cli {
 
 namespace {
 
 int RunCheck(const std::string& path) {
+  // The walk decides; a table would only be built to be thrown away.
   ArchiveState state;
-  if (!OpenForCommand(state, path)) return kExitFailed;
-  PrintLine(path + ": " + std::to_string(state.ChunkCount) + " chunks");
+  const WalkResult walk = ExploreArchive(state, path);
+  if (!walk.status.ok()) {
+    PrintError(walk.status);
+    return kExitFailed;
+  }
+  PrintLine(path + ": " + std::to_string(walk.count) + " chunks");
   return kExitOk;
 }
 

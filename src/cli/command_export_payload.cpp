@@ -14,7 +14,6 @@
 #include "resource_chunk.h"
 
 #ifdef ASRKIT_HAVE_PREVIEW
-#include "chunk_info.h"
 #include "dds_decode.h"
 #include "png_write.h"
 #endif
@@ -31,11 +30,9 @@ struct ExportPayloadOptions {
 
 #ifdef ASRKIT_HAVE_PREVIEW
 // Beside NAME.dds, the top level of the texture as NAME.png.
-int WriteTexturePng(const ArchiveState& state, std::int32_t index,
-                    const std::string& payload_path) {
-  const auto payload = preview::ResourcePayload(state, index);
-  if (PayloadKind(state, index) != kDdsPayload) return kExitOk;
-  const preview::DdsImage texture = preview::DecodeDds(payload);
+int WriteTexturePng(const ChunkView& view, std::int32_t index, const std::string& payload_path) {
+  if (view.kind != kDdsPayload) return kExitOk;
+  const preview::DdsImage texture = preview::DecodeDds(view.payload);
   const std::string png_path =
       payload_path.substr(0, payload_path.size() - KindExtension(kDdsPayload).size()) + ".png";
   if (!texture.status.ok()) {
@@ -59,20 +56,21 @@ int RunExportPayload(const ExportPayloadOptions& options) {
   int exit_code = kExitOk;
   bool folder_ready = false;
   for (const std::int32_t index : *indices) {
+    const ChunkView view = ViewChunk(state, index);
     // Checked once, at the first payload there is to write, so that a folder
     // that cannot be used is said once and none is made for no payload.
-    if (!folder_ready && CheckResourceChunk(state, index).ok()) {
+    if (!folder_ready && view.well_formed()) {
       if (const PathResult folder = PrepareExportFolder(state); !folder.status.ok()) {
         PrintError(folder.status);
         return kExitFailed;
       }
       folder_ready = true;
     }
-    const PathResult result = ExportPayload(state, index);
+    const PathResult result = ExportPayload(state, index, view);
     if (result.status.ok()) {
       PrintLine(msg::SavedToLine(result.path));
 #ifdef ASRKIT_HAVE_PREVIEW
-      if (options.png && WriteTexturePng(state, index, result.path) != kExitOk) {
+      if (options.png && WriteTexturePng(view, index, result.path) != kExitOk) {
         exit_code = kExitFailed;
       }
 #endif

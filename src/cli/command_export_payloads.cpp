@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "archive_format.h"
 #include "archive_state.h"
 #include "cli_common.h"
 #include "commands.h"
 #include "export_folder.h"
 #include "messages.h"
 #include "payload_file.h"
+#include "resource_chunk.h"
 
 namespace asrkit::cli {
 
@@ -23,7 +23,8 @@ int RunExportPayloads(const std::string& path) {
   int exit_code = kExitOk;
   bool folder_ready = false;
   for (std::int32_t i = 0; i < state.ChunkCount; ++i) {
-    if (state.ChunkTags[static_cast<std::size_t>(i)] != TagRSCF) continue;
+    const ChunkView view = ViewChunk(state, i);
+    if (!view.resource) continue;
     // Checked once, at the first resource chunk, so that a folder that cannot
     // be used is said once and none is made for an archive without resources.
     if (!folder_ready) {
@@ -34,7 +35,7 @@ int RunExportPayloads(const std::string& path) {
       folder_ready = true;
     }
     // A malformed resource chunk is refused by the core; report it and go on.
-    const PathResult result = ExportPayload(state, i);
+    const PathResult result = ExportPayload(state, i, view);
     if (result.status.ok()) {
       PrintLine(msg::SavedToLine(result.path));
     } else {

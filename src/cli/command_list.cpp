@@ -1,19 +1,24 @@
 // asrkit list [--json] ARCHIVE: the chunk list as the window's grid shows it,
-// as an aligned table for people or as JSON for scripts.
+// as an aligned table for people or as JSON for scripts. Rows are written
+// straight from the read file as the walk goes, a megabyte of output at a
+// time: an archive of a million chunks needs no table, tree or string per row.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <cstring>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "archive_format.h"
 #include "archive_state.h"
+#include "chunk_walk.h"
 #include "cli_common.h"
 #include "commands.h"
 #include "display_text.h"
+#include "json_string.h"
+#include "open_archive.h"
+#include "output_buffer.h"
 #include "resource_chunk.h"
 
 namespace asrkit::cli {
@@ -25,118 +30,206 @@ struct ListOptions {
   bool json = false;
 };
 
-// One row of the grid, plus where the chunk sits in the file. Tags and names
-// are shown as the window shows them (display_text.h): the table reads right
-// on a UTF-8 terminal, and JSON loses no byte of a name written on Windows.
-struct Row {
-  std::int32_t number = 0;
-  std::int64_t offset = 0;
-  std::string tag;
-  std::string kind;  // "" for chunks that are not resource chunks
-  std::string name;  // likewise
-  std::int32_t size = 0;
+// Tags and names are shown as the window shows them (display_text.h): the
+// table reads right on a UTF-8 terminal, and JSON loses no byte of a name
+// written on Windows. `scratch` keeps its room from name to name.
+std::string_view Shown(std::string_view bytes, std::string& scratch) {
+  if (IsValidUtf8(bytes)) return bytes;
+  DisplayTextInto(bytes, scratch);
+  return scratch;
+}
+
+// What each tag shows as, worked out once for each tag code: an archive
+// uses a few dozen tags over and over, and a million rows would otherwise
+// check and escape each one.
+class TagTexts {
+ public:
+  struct Text {
+    std::string text;
+    std::size_t width = 0;  // characters, for the table
+  };
+  // `make` fills the text of a tag seen for the first time (or again after
+  // another tag took its slot).
+  template <typename Make>
+  const Text& Of(const ChunkView& view, const Make& make) {
+    const std::int32_t code = view.tag;
+    Slot& slot = slots_[(static_cast<std::uint32_t>(code) * 0x9E3779B1u) >> 24];
+    if (!slot.filled || slot.code != code) {
+      slot.code = code;
+      slot.filled = true;
+      make(TagTextView(view.bytes), slot.shown);
+    }
+    return slot.shown;
+  }
+
+ private:
+  struct Slot {
+    std::int32_t code = 0;
+    bool filled = false;
+    Text shown;
+  };
+  std::array<Slot, 256> slots_{};
 };
 
-std::vector<Row> Rows(const ArchiveState& state) {
-  std::vector<Row> rows;
-  rows.reserve(static_cast<std::size_t>(state.ChunkCount));
-  std::int64_t offset = kHeaderSize;
-  for (std::int32_t i = 0; i < state.ChunkCount; ++i) {
-    const auto at = static_cast<std::size_t>(i);
-    Row row;
-    row.number = i + 1;
-    row.offset = offset;
-    row.tag = DisplayText(TagTextView(ChunkBytes(state, i)));
-    row.size = state.ChunkSizes[at];
-    if (state.ChunkTags[at] == TagRSCF) {
-      row.kind = std::string(KindText(PayloadKind(state, i)));
-      row.name = DisplayText(ResourceNameView(state, i));
-    }
-    offset += row.size;
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
-
-void Write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
-// Columns on a terminal: one per character, not per UTF-8 byte.
-std::size_t Width(const std::string& text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
-
-void Pad(std::string& out, const std::string& text, std::size_t width, bool right) {
-  const std::size_t fill = width > Width(text) ? width - Width(text) : 0;
-  if (right) out.append(fill, ' ');
-  out += text;
-  if (!right) out.append(fill, ' ');
-}
-
-void PrintTable(const std::vector<Row>& rows) {
-  const std::vector<std::string> headers{"#", "Tag", "Kind", "Name", "Size"};
-  std::vector<std::array<std::string, 5>> cells;
-  cells.reserve(rows.size());
-  std::array<std::size_t, 5> widths{};
-  for (std::size_t c = 0; c < widths.size(); ++c) widths[c] = Width(headers[c]);
-  for (const Row& row : rows) {
-    cells.push_back(
-        {std::to_string(row.number), row.tag, row.kind, row.name, std::to_string(row.size)});
-    for (std::size_t c = 0; c < widths.size(); ++c) {
-      widths[c] = std::max(widths[c], Width(cells.back()[c]));
+// The decimal digits of 1, 2, 3 ... counted up in place, with no division:
+// a million rows number themselves.
+class RowNumber {
+ public:
+  void Next() {
+    std::size_t i = length_;
+    while (i > 0 && digits_[i - 1] == '9') digits_[--i] = '0';
+    if (i > 0) {
+      ++digits_[i - 1];
+    } else {
+      std::memmove(digits_ + 1, digits_, length_++);
+      digits_[0] = '1';
     }
   }
-  constexpr std::array<bool, 5> kRight{true, false, false, false, true};
-  std::string out;
-  auto line = [&](const auto& texts) {
-    for (std::size_t c = 0; c < widths.size(); ++c) {
-      if (c > 0) out += "  ";
-      Pad(out, texts[c], widths[c], kRight[c]);
-    }
-    out += '\n';
-    if (out.size() > (1U << 16)) {
-      Write(out);
-      out.clear();
-    }
-  };
-  line(headers);
-  for (const auto& row : cells) line(row);
-  Write(out);
-}
+  std::string_view text() const { return {digits_, length_}; }
 
-void PrintJson(const std::vector<Row>& rows) {
+ private:
+  char digits_[24] = {};
+  std::size_t length_ = 0;
+};
+
+void PrintJson(std::span<const std::uint8_t> image, std::int32_t count) {
   // One object a line, keys in the documented order.
-  std::string out = "[";
-  bool first = true;
-  for (const Row& row : rows) {
-    nlohmann::ordered_json object;
-    object["number"] = row.number;
-    object["offset"] = row.offset;
-    object["tag"] = row.tag;
-    object["kind"] = row.kind;
-    object["name"] = row.name;
-    object["size"] = row.size;
-    out += first ? "\n" : ",\n";
-    first = false;
-    out += object.dump();
-    if (out.size() > (1U << 16)) {
-      Write(out);
-      out.clear();
+  OutputBuffer out;
+  std::string scratch;
+  TagTexts tags;
+  const auto json_tag = [&scratch](std::string_view tag, TagTexts::Text& shown) {
+    shown.text.clear();
+    AppendJsonString(shown.text, Shown(tag, scratch));
+  };
+  out.Append('[');
+  ChunkCursor cursor(image);
+  RowNumber number;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int64_t offset = cursor.offset();
+    const ChunkView view = ViewChunk(cursor.Next());
+    if (i > 0) out.Append(',');
+    out.Append("\n{\"number\":");
+    number.Next();
+    out.Append(number.text());
+    out.Append(",\"offset\":");
+    out.AppendDecimal(offset);
+    out.Append(",\"tag\":");
+    out.Append(tags.Of(view, json_tag).text);
+    if (view.resource) {
+      out.Append(",\"kind\":");
+      AppendJsonString(out, KindText(view.kind));
+      out.Append(",\"name\":");
+      AppendJsonString(out, Shown(view.name, scratch));
+    } else {
+      out.Append(R"(,"kind":"","name":"")");
     }
+    out.Append(",\"size\":");
+    out.AppendDecimal(static_cast<std::int64_t>(view.bytes.size()));
+    out.Append('}');
+    out.EndLine();
   }
-  out += "\n]\n";
-  Write(out);
+  out.Append("\n]\n");
+}
+
+// Number, tag, kind, name, size: numbers and sizes to the right.
+struct Columns {
+  std::size_t number = 1, tag = 3, kind = 4, name = 4, size = 4;  // the headers' widths
+};
+
+// A first pass over the chunks, measuring what the second will write.
+template <typename MakeTag>
+Columns Measure(std::span<const std::uint8_t> image, std::int32_t count, TagTexts& tags,
+                const MakeTag& make_tag) {
+  Columns widths;
+  widths.number = std::max(widths.number, OutputBuffer::DecimalDigits(count));
+  ChunkCursor cursor(image);
+  for (std::int32_t i = 0; i < count; ++i) {
+    const ChunkView view = ViewChunk(cursor.Next());
+    widths.tag = std::max(widths.tag, tags.Of(view, make_tag).width);
+    if (view.resource) {
+      widths.kind = std::max(widths.kind, KindText(view.kind).size());
+      widths.name = std::max(widths.name, DisplayWidth(view.name));
+    }
+    widths.size = std::max(widths.size, OutputBuffer::DecimalDigits(view.bytes.size()));
+  }
+  return widths;
+}
+
+void Left(OutputBuffer& out, std::string_view text, std::size_t width, std::size_t shown) {
+  out.Append(text);
+  out.AppendBlanks(width - shown);
+}
+
+void Right(OutputBuffer& out, std::string_view digits, std::size_t width) {
+  out.AppendBlanks(width - digits.size());
+  out.Append(digits);
+}
+
+void Right(OutputBuffer& out, std::size_t value, std::size_t width) {
+  out.AppendBlanks(width - OutputBuffer::DecimalDigits(value));
+  out.AppendDecimal(static_cast<std::int64_t>(value));
+}
+
+void PrintTable(std::span<const std::uint8_t> image, std::int32_t count) {
+  TagTexts tags;
+  std::string scratch;
+  const auto shown_tag = [&scratch](std::string_view tag, TagTexts::Text& shown) {
+    shown.text = Shown(tag, scratch);
+    shown.width = DisplayWidth(tag);
+  };
+  const Columns widths = Measure(image, count, tags, shown_tag);
+  OutputBuffer out;
+  out.AppendBlanks(widths.number - 1);
+  out.Append("#  ");
+  Left(out, "Tag", widths.tag, 3);
+  out.Append("  ");
+  Left(out, "Kind", widths.kind, 4);
+  out.Append("  ");
+  Left(out, "Name", widths.name, 4);
+  out.Append("  ");
+  out.AppendBlanks(widths.size - 4);
+  out.Append("Size\n");
+  ChunkCursor cursor(image);
+  RowNumber number;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const ChunkView view = ViewChunk(cursor.Next());
+    number.Next();
+    Right(out, number.text(), widths.number);
+    out.Append("  ");
+    const TagTexts::Text& tag = tags.Of(view, shown_tag);
+    Left(out, tag.text, widths.tag, tag.width);
+    out.Append("  ");
+    const std::string_view kind = view.resource ? KindText(view.kind) : std::string_view();
+    Left(out, kind, widths.kind, kind.size());
+    out.Append("  ");
+    if (view.resource && IsValidUtf8(view.name)) {
+      Left(out, view.name, widths.name, CharacterCount(view.name));
+    } else if (view.resource) {
+      DisplayTextInto(view.name, scratch);
+      Left(out, scratch, widths.name, view.name.size());
+    } else {
+      out.AppendBlanks(widths.name);
+    }
+    out.Append("  ");
+    Right(out, view.bytes.size(), widths.size);
+    out.Append('\n');
+    out.EndLine();
+  }
 }
 
 int RunList(const ListOptions& options) {
+  // The rows are the table an open would build, read from the walk itself.
   ArchiveState state;
-  if (!OpenForCommand(state, options.path)) return kExitFailed;
-  const std::vector<Row> rows = Rows(state);
+  const WalkResult walk = ExploreArchive(state, options.path);
+  if (!walk.status.ok()) {
+    PrintError(walk.status);
+    return kExitFailed;
+  }
+  const auto image = std::as_const(state.ArchiveImage).bytes();
   if (options.json) {
-    PrintJson(rows);
+    PrintJson(image, walk.count);
   } else {
-    PrintTable(rows);
+    PrintTable(image, walk.count);
   }
   return kExitOk;
 }

@@ -6,12 +6,12 @@ namespace gui {
 
 ChunkEntry TakeChunk(const asrkit::ArchiveState& state, std::int32_t index) {
   const auto i = static_cast<std::size_t>(index);
-  return {state.ChunkBlocks[i], state.ChunkSizes[i], state.ChunkTags[i]};
+  return {asrkit::ShareBlock(state, index), state.ChunkSizes[i], state.ChunkTags[i]};
 }
 
 void PutChunk(asrkit::ArchiveState& state, std::int32_t index, const ChunkEntry& entry) {
   const auto i = static_cast<std::size_t>(index);
-  state.ChunkBlocks[i] = entry.block;
+  state.ChunkBlocks.Put(i, entry.block);
   state.ChunkSizes[i] = entry.size;
   state.ChunkTags[i] = entry.tag;
 }

@@ -14,12 +14,10 @@ namespace {
 
 std::string ErrorLine(const Status& status) { return "Error: " + status.message(); }
 
-void DescribePayload(const ArchiveState& state, std::int32_t index,
-                     std::vector<std::string>& lines) {
-  const auto payload = ResourcePayload(state, index);
-  switch (PayloadKind(state, index)) {
+void DescribePayload(const ChunkView& view, std::vector<std::string>& lines) {
+  switch (view.kind) {
     case kDdsPayload: {
-      const DdsHeader header = ReadDdsHeader(payload);
+      const DdsHeader header = ReadDdsHeader(view.payload);
       lines.push_back(DdsFactsLine(header));
       if (const Status status = DecodableStatus(header); !status.ok()) {
         lines.push_back(ErrorLine(status));
@@ -27,7 +25,7 @@ void DescribePayload(const ArchiveState& state, std::int32_t index,
       break;
     }
     case kRiffPayload: {
-      const WavInfo info = ReadWavInfo(payload);
+      const WavInfo info = ReadWavInfo(view.payload);
       lines.push_back(WavFactsLine(info.facts));
       if (!info.status.ok()) lines.push_back(ErrorLine(info.status));
       break;
@@ -41,11 +39,7 @@ void DescribePayload(const ArchiveState& state, std::int32_t index,
 
 std::span<const std::uint8_t> ResourcePayload(const ArchiveState& state, std::int32_t index) {
   if (index < 0 || index >= state.ChunkCount) return {};
-  if (state.ChunkTags[static_cast<std::size_t>(index)] != TagRSCF) return {};
-  if (!IsWellFormedResource(state, index)) return {};
-  return ChunkBytes(state, index)
-      .subspan(static_cast<std::size_t>(PayloadOffset(state, index)),
-               static_cast<std::size_t>(PayloadSize(state, index)));
+  return ViewChunk(state, index).payload;
 }
 
 ChunkInfo DescribeChunk(const ArchiveState& state, std::int32_t index) {
@@ -56,7 +50,8 @@ ChunkInfo DescribeChunk(const ArchiveState& state, std::int32_t index) {
                                                std::to_string(state.ChunkCount) + " chunks"};
     return info;
   }
-  const auto chunk = ChunkBytes(state, index);
+  const ChunkView view = ViewChunk(state, index);
+  const auto chunk = view.bytes;
   auto& lines = info.lines;
   lines.push_back("Chunk " + std::to_string(index + 1) + " of " + std::to_string(state.ChunkCount));
   lines.push_back("Tag: " + DisplayText(TagTextView(chunk)));
@@ -65,17 +60,17 @@ ChunkInfo DescribeChunk(const ArchiveState& state, std::int32_t index) {
                                           ? std::to_string(ReadLE32(chunk.data() + 4))
                                           : std::string("none")));
   lines.push_back("Size: " + std::to_string(chunk.size()) + " bytes");
-  if (state.ChunkTags[static_cast<std::size_t>(index)] != TagRSCF) return info;
+  if (!view.resource) return info;
 
-  lines.push_back("Resource name: " + DisplayText(ResourceNameView(state, index)));
-  lines.push_back("Kind: " + std::string(KindText(PayloadKind(state, index))));
-  if (const Status status = CheckResourceChunk(state, index); !status.ok()) {
+  lines.push_back("Resource name: " + DisplayText(view.name));
+  lines.push_back("Kind: " + std::string(KindText(view.kind)));
+  if (const Status status = ResourceStatus(view, index); !status.ok()) {
     lines.push_back(ErrorLine(status));
     return info;
   }
-  lines.push_back("Payload: " + std::to_string(PayloadSize(state, index)) + " bytes at offset " +
-                  std::to_string(PayloadOffset(state, index)));
-  DescribePayload(state, index, lines);
+  lines.push_back("Payload: " + std::to_string(view.payload_size) + " bytes at offset " +
+                  std::to_string(view.payload_offset()));
+  DescribePayload(view, lines);
   return info;
 }
 

@@ -5,6 +5,8 @@
 //
 //   DescribeChunk(state, i)        the info lines for chunk i (0-based)
 //   ResourcePayload(state, i)      the payload bytes of a resource chunk
+//   ViewChunk(state, i)            (from the core) tag, name, kind, payload and shape
+//                                  of chunk i, read once for every use
 //   DecodeDds(payload, level)      DdsHeader facts + RgbaImage of a mip level (0: the top)
 //   DdsLevels(header)              each mip level's size and place in the payload
 //   DdsFactsLine(header)           "Texture: 64 x 32, DXT5, 7 mip levels"

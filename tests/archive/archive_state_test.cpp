@@ -67,5 +67,35 @@ TEST(ArchiveStateTest, ReplaceBlockChangesOnlyThatChunk) {
   EXPECT_EQ(testing::ToVector(ChunkBytes(state, 2)), last);
 }
 
+// An opened table's blocks view the file image. A replaced block has bytes of
+// its own; a block kept by ShareBlock (the window's undo) outlives every
+// replacement and the table itself.
+TEST(ArchiveStateTest, BlocksViewTheImageUntilReplacedAndSharedOnesOutliveTheTable) {
+  testing::TempDir dir;
+  const Bytes first = PlainChunk("ABCD", 16);
+  const Bytes second = PlainChunk("EFGH", 24);
+  const Bytes third = PlainChunk("IJKL", 12);
+  ArchiveState state;
+  testing::OpenBytes(state, dir, testing::Archive({first, second, third}));
+  const std::uint8_t* image = ChunkBytes(state, 0).data();
+  EXPECT_EQ(ChunkBytes(state, 1).data(), image + first.size());
+
+  ByteBuffer kept = ShareBlock(state, 1);
+  const Bytes replacement = PlainChunk("MNOP", 40);
+  ReplaceBlock(state, 1, ByteBuffer::CopyOf(replacement));
+  ReplaceBlock(state, 1, ByteBuffer::CopyOf(third));  // over a block of its own
+  EXPECT_EQ(testing::ToVector(ChunkBytes(state, 1)), third);
+  EXPECT_EQ(ChunkBytes(state, 2).data(), image + first.size() + second.size())
+      << "the other blocks still view the image";
+  ByteBuffer kept_replacement = ShareBlock(state, 1);
+
+  ReplaceBlock(state, 1, std::move(kept));  // undo: back to the image's bytes
+  EXPECT_EQ(testing::ToVector(ChunkBytes(state, 1)), second);
+  const ByteBuffer kept_view = ShareBlock(state, 0);
+  FreeChunkTable(state);
+  EXPECT_EQ(testing::ToVector(kept_replacement.bytes()), third);
+  EXPECT_EQ(testing::ToVector(kept_view.bytes()), first) << "the image lives while shared";
+}
+
 }  // namespace
 }  // namespace asrkit

@@ -67,6 +67,26 @@ TEST(SaveArchiveTest, EmptyTableGivesHeaderAndTerminator) {
   EXPECT_TRUE(progress.positions.empty());
 }
 
+// An opened archive's blocks lie back to back in the file's image and go out
+// in long runs; replaced blocks, and a block put back as it was, break and
+// rejoin those runs. More chunks than one gathered write takes.
+TEST(SaveArchiveTest, OpenedArchiveWithBlocksReplacedHereAndThere) {
+  testing::TempDir dir;
+  std::vector<Bytes> chunks;
+  for (std::int32_t i = 0; i < 3000; ++i) chunks.push_back(PlainChunk("PLAN", 8 + i % 37));
+  ArchiveState state;
+  testing::OpenBytes(state, dir, Archive(chunks));
+  ByteBuffer kept = ShareBlock(state, 700);
+  for (std::int32_t i = 0; i < 3000; i += 7) {
+    chunks[static_cast<std::size_t>(i)] = PlainChunk("NEW!", 8 + i % 50);
+    ReplaceBlock(state, i, ByteBuffer::CopyOf(chunks[static_cast<std::size_t>(i)]));
+  }
+  ReplaceBlock(state, 700, std::move(kept));
+  chunks[700] = PlainChunk("PLAN", 8 + 700 % 37);
+  ASSERT_TRUE(SaveArchive(state, dir / "out.asr").ok());
+  EXPECT_EQ(testing::ReadFile(dir / "out.asr"), Archive(chunks));
+}
+
 // The table length decides what is written, not the length field inside.
 TEST(SaveArchiveTest, WritesTableLengthEvenWhenLengthFieldDisagrees) {
   testing::TempDir dir;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "state_helpers.h"
@@ -27,6 +28,31 @@ TEST_P(DisplayTextTest, ShowsTheNameAsWindowsWould) {
   EXPECT_EQ(IsValidUtf8(c.bytes), c.utf8);
   EXPECT_EQ(DisplayText(c.bytes), c.shown);
   EXPECT_TRUE(IsValidUtf8(DisplayText(c.bytes)));
+}
+
+// ASCII is skipped eight bytes at a time: the same bytes must be judged the
+// same wherever they fall against those blocks.
+TEST_P(DisplayTextTest, JudgedAlikeAfterAnyAsciiPrefix) {
+  const TextCase& c = GetParam();
+  for (std::size_t prefix = 0; prefix <= 17; ++prefix) {
+    const std::string bytes = std::string(prefix, 'p') + c.bytes;
+    EXPECT_EQ(IsValidUtf8(bytes), c.utf8) << prefix << " bytes before";
+    EXPECT_EQ(IsValidUtf8(bytes + "tail-of-ascii"), c.utf8) << prefix << " bytes before";
+  }
+}
+
+TEST_P(DisplayTextTest, WidthCountsTheCharactersShown) {
+  const TextCase& c = GetParam();
+  const std::size_t characters =
+      static_cast<std::size_t>(std::count_if(c.shown.begin(), c.shown.end(), [](char b) {
+        return (static_cast<unsigned char>(b) & 0xC0) != 0x80;
+      }));
+  EXPECT_EQ(DisplayWidth(c.bytes), characters);
+  EXPECT_EQ(CharacterCount(c.shown), characters);
+  // The room kept from a longer earlier text must not show through.
+  std::string out = "an earlier, longer text left in the buffer";
+  DisplayTextInto(c.bytes, out);
+  EXPECT_EQ(out, c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(

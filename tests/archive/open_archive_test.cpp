@@ -4,9 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "archive_builder.h"
 #include "archive_format.h"
 #include "archive_state.h"
+#include "chunk_walk.h"
 #include "messages.h"
 #include "state_helpers.h"
 
@@ -60,6 +63,11 @@ TEST(OpenArchiveTest, GoodArchiveBuildsTableAndReleasesImage) {
   EXPECT_EQ(state.ArchiveDrive + state.ArchiveDir, dir.AsFolder());
   EXPECT_EQ(state.ArchiveName, "level1");
   EXPECT_EQ(state.ArchiveExt, ".asr");
+  // The blocks view the file as it was read, back to back: no chunk was copied.
+  for (std::int32_t i = 1; i < state.ChunkCount; ++i) {
+    EXPECT_EQ(ChunkBytes(state, i).data(),
+              ChunkBytes(state, i - 1).data() + state.ChunkSizes[static_cast<std::size_t>(i - 1)]);
+  }
   EXPECT_EQ(listener.read_path, path);
   EXPECT_THAT(listener.allocated, ElementsAre(3));
   EXPECT_THAT(
@@ -102,6 +110,14 @@ TEST_P(FailedOpenTest, ReleasesPreviousTableAndKeepsImage) {
   FreeChunkTable(state);
   FreeImage(state);
   EXPECT_FALSE(state.ImageLoaded);
+
+  // What `asrkit check` and `asrkit list` use refuses the same file in the same words.
+  ArchiveState explored;
+  const WalkResult walk = ExploreArchive(explored, path);
+  EXPECT_EQ(walk.status.kind(), status.kind());
+  EXPECT_EQ(walk.status.message(), status.message());
+  EXPECT_EQ(walk.count, 0);
+  ExpectEmptyTable(explored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,6 +136,28 @@ INSTANTIATE_TEST_SUITE_P(
                           }(),
                           ErrorKind::kMalformed, "chunk 2 at offset 48"}),
     testing::CaseName<FailedOpenCase>);
+
+TEST(OpenArchiveTest, ExploringWalksTheImageAsAnOpenWouldWithoutATable) {
+  testing::TempDir dir;
+  const std::string path = dir / "level1.asr";
+  testing::WriteFile(path, kThreeChunks);
+  ArchiveState opened;
+  ASSERT_TRUE(OpenArchive(opened, path).ok());
+
+  ArchiveState explored;
+  const WalkResult walk = ExploreArchive(explored, path);
+  ASSERT_TRUE(walk.status.ok()) << walk.status.message();
+  EXPECT_EQ(walk.count, opened.ChunkCount);
+  ExpectEmptyTable(explored);
+  ASSERT_TRUE(explored.ImageLoaded) << "the walk's caller reads the image";
+  ChunkCursor cursor(std::as_const(explored.ArchiveImage).bytes());
+  for (std::int32_t i = 0; i < walk.count; ++i) {
+    SCOPED_TRACE(i);
+    const auto chunk = cursor.Next();
+    EXPECT_EQ(testing::ToVector(chunk), testing::ToVector(ChunkBytes(opened, i)));
+    EXPECT_EQ(TagCode(chunk), opened.ChunkTags[static_cast<std::size_t>(i)]);
+  }
+}
 
 // A file that never gets read leaves everything as it was, path parts included.
 void ExpectPreviousArchiveKept(const ArchiveState& state) {

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "archive_builder.h"
@@ -50,6 +51,15 @@ TEST_P(PayloadKindTest, ByFirstFourBytes) {
   EXPECT_EQ(PayloadOffset(state, 0) + PayloadSize(state, 0), state.ChunkSizes[0])
       << "the payload ends the chunk";
   EXPECT_EQ(PayloadKind(state, 0), c.kind);
+
+  const ChunkView view = ViewChunk(state, 0);
+  EXPECT_TRUE(view.well_formed());
+  EXPECT_EQ(view.kind, c.kind);
+  EXPECT_EQ(view.name, "a\\b.tga");
+  EXPECT_EQ(testing::ToVector(view.payload), c.payload);
+  EXPECT_EQ(view.payload.data() + view.payload.size(),
+            ChunkBytes(state, 0).data() + state.ChunkSizes[0])
+      << "a view into the block, ending the chunk";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -108,6 +118,7 @@ TEST_P(ResourceNameTest, UpToNulWithinBoundAndChunk) {
     testing::BuildTable(state, {c.chunk}, "/nonexistent/", {c.table_size});
   }
   EXPECT_EQ(ResourceName(state, 0), c.expected);
+  EXPECT_EQ(ViewChunk(state, 0).name, c.expected);
 }
 
 const std::string k255(255, 'n');
@@ -156,6 +167,16 @@ TEST_P(MalformedResourceTest, ListedAsOtherKind) {
   EXPECT_LE(ResourceName(state_, 0).size(), before_.size());
 }
 
+TEST_P(MalformedResourceTest, ViewHasNameButNoPayload) {
+  const ChunkView view = ViewChunk(state_, 0);
+  EXPECT_TRUE(view.resource);
+  EXPECT_FALSE(view.well_formed());
+  EXPECT_EQ(view.kind, kOtherPayload);
+  EXPECT_TRUE(view.payload.empty());
+  EXPECT_EQ(view.name, ResourceNameView(state_, 0));
+  EXPECT_EQ(ResourceStatus(view, 0).message(), CheckResourceChunk(state_, 0).message());
+}
+
 TEST_P(MalformedResourceTest, RefusedByCheck) {
   const Status status = CheckResourceChunk(state_, 0);
   EXPECT_EQ(status.kind(), ErrorKind::kMalformed);
@@ -202,9 +223,21 @@ TEST(WellFormedResourceTest, PayloadMayStartAtTheName) {
 
 TEST(WellFormedResourceTest, OtherTagIsNotAResource) {
   ArchiveState state;
-  testing::BuildTable(state, {testing::PlainChunk("ABCD", 40)});
-  EXPECT_EQ(CheckResourceChunk(state, 0).kind(), ErrorKind::kNotResource);
-  EXPECT_EQ(ExportPayload(state, 0).status.kind(), ErrorKind::kNotResource);
+  // Laid out as a resource in all but its tag: nothing of that is read.
+  Bytes chunk = ResourceChunk("a.tga", Payload("DDS ", 8));
+  std::copy_n("RSCX", 4, chunk.begin());
+  testing::BuildTable(state, {testing::PlainChunk("ABCD", 40), chunk});
+  for (const std::int32_t i : {0, 1}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(CheckResourceChunk(state, i).kind(), ErrorKind::kNotResource);
+    EXPECT_EQ(ExportPayload(state, i).status.kind(), ErrorKind::kNotResource);
+    const ChunkView view = ViewChunk(state, i);
+    EXPECT_FALSE(view.resource);
+    EXPECT_TRUE(view.name.empty());
+    EXPECT_TRUE(view.payload.empty());
+    EXPECT_EQ(view.kind, kOtherPayload);
+    EXPECT_EQ(view.tag, state.ChunkTags[static_cast<std::size_t>(i)]);
+  }
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ inline void BuildTable(ArchiveState& state, const std::vector<Bytes>& chunks,
   for (std::size_t i = 0; i < chunks.size(); ++i) {
     state.ChunkSizes[i] = sizes.empty() ? static_cast<std::int32_t>(chunks[i].size()) : sizes[i];
     state.ChunkTags[i] = TagCode(chunks[i]);
-    state.ChunkBlocks[i] = ByteBuffer::CopyOf(chunks[i]);
+    state.ChunkBlocks.Put(i, ByteBuffer::CopyOf(chunks[i]));
   }
   state.TableBuilt = true;
   state.ArchiveDir = folder;

@@ -72,9 +72,16 @@ TEST_P(WalkTest, FindsChunksAndWritesBackWhatItFound) {
   const WalkResult walk = CountChunks(image.span());
   ASSERT_TRUE(walk.status.ok()) << walk.status.message();
   ASSERT_EQ(walk.count, static_cast<std::int32_t>(c.offsets.size()));
+  ChunkCursor cursor(image.span());
+  for (const std::size_t offset : c.offsets) {
+    EXPECT_EQ(cursor.offset(), static_cast<std::int64_t>(offset));
+    const auto chunk = cursor.Next();
+    EXPECT_EQ(chunk.data(), image.span().data() + offset);
+    EXPECT_EQ(chunk.size(), static_cast<std::size_t>(ReadLE32(c.image.data() + offset + 4)));
+  }
 
   ArchiveState state;
-  CopyChunks(image.span(), walk.count, state);
+  BuildChunkTable(state, ByteBuffer::CopyOf(image.span()), walk.count);
   state.ChunkCount = walk.count;
   state.TableBuilt = true;
   EXPECT_EQ(state.ChunkSizes.size(), c.offsets.size() + 1) << "one spare entry past the last";
@@ -157,7 +164,7 @@ TEST(TagCodeTest, TagTextEndsAtNulAndChunkEnd) {
 TEST(TagCodeTest, CopiedChunkKeepsTagAndLength) {
   const Bytes image = Archive({testing::Chunk("RSCF", Bytes(8, 1))});
   ArchiveState state;
-  CopyChunks(image, 1, state);
+  BuildChunkTable(state, ByteBuffer::CopyOf(image), 1);
   EXPECT_EQ(state.ChunkTags[0], TagRSCF);
   EXPECT_EQ(state.ChunkSizes[0], 16);
 }

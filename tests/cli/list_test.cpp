@@ -169,6 +169,33 @@ TEST_F(ListNamesTest, TableShowsTheSameTextAndAlignsByCharacters) {
   }
 }
 
+// The JSON is written by hand: every string in it must read byte for byte as
+// a JSON library writes the same text, escapes included.
+TEST(ListJsonText, StringsAreEscapedAsAJsonLibraryWritesThem) {
+  std::string every_byte;  // 0x01..0xFF: not UTF-8, so shown as code page 1252
+  for (int b = 1; b < 256; ++b) every_byte += static_cast<char>(b);
+  const std::string controls = "q\"b\\s/\b\f\n\r\t\x01\x1f\x7f caf\xC3\xA9";  // valid UTF-8
+  Bytes odd_tag = ResourceChunk("t.tga", Payload("DDS ", 8));
+  const char tag[] = {'\x01', '"', '\\', '\xE9'};
+  std::copy(std::begin(tag), std::end(tag), odd_tag.begin());
+  TempDir dir;
+  WriteFile(dir / "level.asr", Archive({ResourceChunk(every_byte, Payload("DDS ", 8)),
+                                        ResourceChunk(controls, Payload("RIFF", 8)), odd_tag}));
+  const CliResult result = RunAsrkit({"list", "--json", dir / "level.asr"});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const auto json = nlohmann::ordered_json::parse(result.out);
+  const auto lines = Lines(result.out);
+  ASSERT_EQ(json.size(), 3U);
+  ASSERT_EQ(lines.size(), 5U) << "[, a line per chunk, ]";
+  EXPECT_EQ(json[1]["name"], controls);
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    SCOPED_TRACE(i);
+    std::string expected = json[i].dump();
+    if (i + 1 < json.size()) expected += ',';
+    EXPECT_EQ(lines[i + 1], expected);
+  }
+}
+
 TEST(ListFailure, ArchiveThatDoesNotOpenGivesOneLineAndStatusOne) {
   TempDir dir;
   WriteFile(dir / "bad.asr", ToBytes("AsuraCmp1234"));

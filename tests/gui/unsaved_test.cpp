@@ -47,7 +47,7 @@ class UnsavedTest : public WindowTest {
   std::vector<const std::uint8_t*> Blocks() const {
     std::vector<const std::uint8_t*> blocks;
     for (int i = 0; i < form->State.ChunkCount; ++i) {
-      blocks.push_back(form->State.ChunkBlocks[static_cast<std::size_t>(i)].data());
+      blocks.push_back(asrkit::ChunkBytes(form->State, i).data());
     }
     return blocks;
   }

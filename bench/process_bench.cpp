@@ -1,0 +1,262 @@
+// Whole-process measurements: each asrkit command against a small floor
+// program that does the least the same work needs, run in pairs A B A B in
+// the same session, with the ratio's min, median and max, and the peak
+// resident memory of each child beside the file size.
+//
+//   asrkit-process-bench [--runs N] [--folder DIR] [--size-mib N] [--chunks N]
+//                        [--list-size-mib N] [--list-chunks N]
+//                        [--asrkit BIN] [--window BIN | --no-window]
+//
+// The programs default to the ones built beside this one. Output the commands
+// print goes to /dev/null, so that a row measures the process, not a reader.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "make_archive.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using Args = std::vector<std::string>;
+
+struct Run {
+  double ms = 0;
+  long peak_kib = 0;  // the child's own peak resident memory
+};
+
+Run Spawn(const Args& args) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  const auto start = Clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    std::perror(argv[0]);
+    std::exit(1);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  struct rusage usage {};
+  if (::wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::string line;
+    for (const auto& a : args) line += a + " ";
+    std::fprintf(stderr, "failed: %s\n", line.c_str());
+    std::exit(1);
+  }
+  return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(), usage.ru_maxrss};
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Pairing {
+  std::vector<double> a_ms, b_ms, ratios;
+  long a_peak = 0, b_peak = 0;
+};
+
+// A and B alternate; `reset` runs before each, untimed.
+Pairing Pair(const Args& a, const Args& b, int runs, const std::function<void()>& reset) {
+  Pairing p;
+  if (reset) reset();
+  Spawn(a);  // warm: page cache, shared libraries
+  if (reset) reset();
+  Spawn(b);
+  for (int i = 0; i < runs; ++i) {
+    if (reset) reset();
+    const Run ra = Spawn(a);
+    if (reset) reset();
+    const Run rb = Spawn(b);
+    p.a_ms.push_back(ra.ms);
+    p.b_ms.push_back(rb.ms);
+    p.ratios.push_back(ra.ms / rb.ms);
+    p.a_peak = std::max(p.a_peak, ra.peak_kib);
+    p.b_peak = std::max(p.b_peak, rb.peak_kib);
+  }
+  return p;
+}
+
+void Header() {
+  std::printf("| %-44s | %9s | %-28s | %9s | %-22s | %5s | %-6s |\n", "work", "median", "floor",
+              "median", "ratio min/median/max", "goal", "");
+  std::printf("|%s|%s|%s|%s|%s|%s|%s|\n", std::string(46, '-').c_str(),
+              std::string(11, '-').c_str(), std::string(30, '-').c_str(),
+              std::string(11, '-').c_str(), std::string(24, '-').c_str(),
+              std::string(7, '-').c_str(), std::string(8, '-').c_str());
+}
+
+void Row(const char* work, const char* floor, const Pairing& p, double goal, bool judged = true) {
+  const auto [lo, hi] = std::minmax_element(p.ratios.begin(), p.ratios.end());
+  const double median = Median(p.ratios);
+  char ratios[64];
+  std::snprintf(ratios, sizeof ratios, "%.2f / %.2f / %.2f", *lo, median, *hi);
+  std::printf("| %-44s | %6.1f ms | %-28s | %6.1f ms | %-22s | %4.2fx | %-6s |\n", work,
+              Median(p.a_ms), floor, Median(p.b_ms), ratios, goal,
+              !judged          ? "report"
+              : median <= goal ? "met"
+                               : "MISSED");
+}
+
+double MiB(double kib) { return kib / 1024; }
+
+void MemoryRow(const char* what, long peak_kib, double limit_kib, const char* limit_text) {
+  std::printf("%-44s %7.1f MiB   limit %7.1f MiB (%s)  %s\n", what, MiB(peak_kib), MiB(limit_kib),
+              limit_text, peak_kib <= limit_kib ? "met" : "MISSED");
+}
+
+std::string Beside(const std::string& self, const char* name) {
+  return (fs::path(self).parent_path() / name).string();
+}
+
+// Writes the archive and, when `chunk_path` is given, its chunk 1 with a
+// byte changed, as long as it was.
+void MakeFilesInChild(const std::string& path, std::size_t mib, std::size_t chunks,
+                      const std::string& chunk_path) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const auto bytes = asrkit::bench::MakeArchive(mib << 20, chunks);
+    asrkit::bench::WriteFileOrExit(path, bytes);
+    if (!chunk_path.empty()) {
+      std::uint32_t length = 0;
+      std::memcpy(&length, bytes.data() + 12, 4);
+      std::vector<std::uint8_t> first(bytes.begin() + 8, bytes.begin() + 8 + length);
+      first[length - 1] ^= 0xFF;
+      asrkit::bench::WriteFileOrExit(chunk_path, first);
+    }
+    std::fflush(nullptr);
+    ::_exit(0);
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "cannot make %s\n", path.c_str());
+    std::exit(1);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string self = fs::canonical("/proc/self/exe");
+  std::size_t size_mib = 256, chunks = 65536, list_mib = 16, list_chunks = 1 << 20;
+  int runs = 7;
+  std::string folder = fs::temp_directory_path() / "asrkit-process-bench";
+  std::string asrkit = ASRKIT_CLI;
+  std::string window = ASRKIT_WINDOW_OPEN;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
+    if (arg == "--runs")
+      runs = std::stoi(next());
+    else if (arg == "--folder")
+      folder = next();
+    else if (arg == "--size-mib")
+      size_mib = std::stoul(next());
+    else if (arg == "--chunks")
+      chunks = std::stoul(next());
+    else if (arg == "--list-size-mib")
+      list_mib = std::stoul(next());
+    else if (arg == "--list-chunks")
+      list_chunks = std::stoul(next());
+    else if (arg == "--asrkit")
+      asrkit = next();
+    else if (arg == "--window")
+      window = next();
+    else if (arg == "--no-window")
+      window.clear();
+    else {
+      std::fprintf(stderr,
+                   "usage: asrkit-process-bench [--runs N] [--folder DIR] [--size-mib N] "
+                   "[--chunks N]\n"
+                   "       [--list-size-mib N] [--list-chunks N] [--asrkit BIN] "
+                   "[--window BIN | --no-window]\n");
+      return 2;
+    }
+  }
+  const std::string floor_check = Beside(self, "asrkit-floor-check");
+  const std::string floor_import = Beside(self, "asrkit-floor-import");
+
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const std::string big = folder + "/big.asr";
+  const std::string many = folder + "/many.asr";
+  const std::string chunk = folder + "/chunk1.bin";
+  const std::string out = folder + "/out.asr";
+  // Made by a child that exits, so that this process stays small: a spawned
+  // child shares its memory until exec, and takes its peak along.
+  MakeFilesInChild(big, size_mib, chunks, chunk);
+  MakeFilesInChild(many, list_mib, list_chunks, "");
+  const auto big_size = static_cast<std::size_t>(fs::file_size(big));
+  const auto many_size = static_cast<std::size_t>(fs::file_size(many));
+  const std::string runtime = folder + "/runtime";
+  fs::create_directory(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+
+  std::printf("asrkit: %s\n", asrkit.c_str());
+  std::printf("%s: %zu bytes, %zu chunks; %s: %zu bytes, %zu chunks; %d pairs A B\n\n", big.c_str(),
+              big_size, chunks, many.c_str(), many_size, list_chunks, runs);
+  Header();
+
+  const Pairing check = Pair({asrkit, "check", big}, {floor_check, big}, runs, {});
+  Row("asrkit check (big)", "read whole + walk (C)", check, 1.15);
+
+  const Pairing list = Pair({asrkit, "list", "--json", many}, {asrkit, "check", many}, runs, {});
+  Row("asrkit list --json (many)", "asrkit check (many)", list, 3.0);
+  const Pairing table = Pair({asrkit, "list", many}, {asrkit, "check", many}, runs, {});
+  Row("asrkit list (many)", "asrkit check (many)", table, 3.0, false);
+
+  const auto remove_out = [&] {
+    fs::remove(out);
+    fs::remove(out + ".backup");
+  };
+  const Pairing import = Pair({asrkit, "import-chunk", big, "1", chunk, "-o", out},
+                              {floor_import, big, chunk, out}, runs, remove_out);
+  Row("asrkit import-chunk big 1 C -o OUT", "read, replace, write, fsync", import, 1.15);
+
+  Pairing window_row;
+  if (!window.empty() && fs::exists(window)) {
+    window_row = Pair({window, big}, {asrkit, "check", big}, runs, {});
+    Row("window: open + list (big, offscreen)", "asrkit check (big)", window_row, 1.2, false);
+  }
+
+  std::printf("\npeak resident memory of the child (largest of the runs):\n");
+  const double big_kib = static_cast<double>(big_size) / 1024;
+  MemoryRow("asrkit check (big)", check.a_peak, 1.05 * big_kib + 16 * 1024, "1.05 x file + 16 MiB");
+  std::printf("%-44s %7.1f MiB   (file %.1f MiB)\n", "floor: read whole + walk (big)",
+              MiB(check.b_peak), MiB(big_kib));
+  MemoryRow("asrkit list --json (many)", list.a_peak, list.b_peak + 16 * 1024,
+            "check's peak + 16 MiB");
+  std::printf("%-44s %7.1f MiB   (file %.1f MiB)\n", "asrkit check (many)", MiB(list.b_peak),
+              MiB(static_cast<double>(many_size) / 1024));
+  std::printf("%-44s %7.1f MiB\n", "asrkit list (many)", MiB(table.a_peak));
+  std::printf("%-44s %7.1f MiB\n", "asrkit import-chunk (big)", MiB(import.a_peak));
+  if (!window_row.ratios.empty())
+    std::printf("%-44s %7.1f MiB\n", "window: open + list (big)", MiB(window_row.a_peak));
+
+  fs::remove_all(folder);
+  return 0;
+}
