@@ -35,7 +35,8 @@ void TForm1::UnpackToFolder() {
   FormProgress progress(this);
   // A folder that holds anything is refused: unpack never mixes its files
   // with a user's or replaces them.
-  const asrkit::UnpackResult result = asrkit::Unpack(State, dialog.Folder, asrkit::UnpackOptions{}, progress);
+  const asrkit::UnpackResult result =
+      asrkit::Unpack(State, dialog.Folder, asrkit::UnpackOptions{}, progress);
   if (!result.status.ok()) {
     AddLogLine(this, result.folder_not_empty
                          ? result.status.message() + "; choose a new or empty folder"
