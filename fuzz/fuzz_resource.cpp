@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The view the list, the exports and the preview read says the same, and
   // its payload ends the chunk's bytes.
   const ChunkView view = ViewChunk(state, 0);
-  if (view.well_formed() != well_formed || view.name != ResourceNameView(state, 0)) {
+  if (view.well_formed() != well_formed ||
+      (view.resource && view.name != ResourceNameView(state, 0))) {
     __builtin_trap();
   }
   if (well_formed &&

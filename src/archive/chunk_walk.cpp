@@ -1,5 +1,6 @@
 #include "chunk_walk.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -14,9 +15,9 @@ Status Refuse(std::int32_t number, std::int64_t offset, const std::string& why) 
                                      " at offset " + std::to_string(offset) + " " + why};
 }
 
-}  // namespace
-
-WalkResult CountChunks(std::span<const std::uint8_t> image) {
+// The walk, calling `accepted(offset, length)` for each chunk it accepts.
+template <typename Accepted>
+WalkResult Walk(std::span<const std::uint8_t> image, const Accepted& accepted) {
   const auto size = static_cast<std::int64_t>(image.size());
   std::int64_t p = kHeaderSize;
   std::int32_t n = 0;
@@ -38,6 +39,7 @@ WalkResult CountChunks(std::span<const std::uint8_t> image) {
                          " and runs past the end of the file (" + std::to_string(size) + " bytes)"),
               0};
     }
+    accepted(p, length);
     p += length;
     ++n;
     if (!(p + 4 < size && (image[p] != 0 || image[p + 1] != 0 || image[p + 2] != 0))) break;
@@ -45,19 +47,48 @@ WalkResult CountChunks(std::span<const std::uint8_t> image) {
   return {Status::Ok(), n};
 }
 
-void BuildChunkTable(ArchiveState& state, ByteBuffer image, std::int32_t count) {
-  const auto entries = static_cast<std::size_t>(count) + 1;
-  state.ChunkSizes.assign(entries, 0);
-  state.ChunkTags.assign(entries, 0);
-  std::vector<std::uint32_t> offsets(entries, 0);
-  ChunkCursor cursor(std::as_const(image).bytes());
-  for (std::size_t j = 0; j < static_cast<std::size_t>(count); ++j) {
-    offsets[j] = static_cast<std::uint32_t>(cursor.offset());
-    const auto chunk = cursor.Next();
-    state.ChunkTags[j] = TagCode(chunk);
-    state.ChunkSizes[j] = static_cast<std::int32_t>(chunk.size());
-  }
-  state.ChunkBlocks.Adopt(std::move(image), std::move(offsets));
+}  // namespace
+
+WalkResult CountChunks(std::span<const std::uint8_t> image) {
+  return Walk(image, [](std::int64_t, std::int32_t) {});
+}
+
+WalkResult FindChunks(std::span<const std::uint8_t> image, ChunksFound& found) {
+  // The count is known only at the end. Room is made for as many chunks as
+  // the first ones' average length says the image holds, so that an archive
+  // of like chunks grows its arrays once, not twenty times over a million
+  // chunks; never for more than one chunk per 64 bytes.
+  constexpr std::size_t kSample = 64;
+  const auto reserve = [&found](std::size_t count) {
+    found.offsets.reserve(count);
+    found.sizes.reserve(count);
+    found.tags.reserve(count);
+  };
+  found.offsets.clear();
+  found.sizes.clear();
+  found.tags.clear();
+  reserve(kSample);
+  return Walk(image, [&](std::int64_t offset, std::int32_t length) {
+    const auto at = static_cast<std::size_t>(offset);
+    if (found.offsets.size() == kSample) {
+      const std::size_t average = (at - kHeaderSize) / kSample;
+      const std::size_t expected = image.size() / average + image.size() / average / 8;
+      reserve(std::min(expected, image.size() / 64) + kSample);
+    }
+    found.offsets.push_back(static_cast<std::uint32_t>(at));
+    found.sizes.push_back(length);
+    found.tags.push_back(TagCode(image.subspan(at, 4)));
+  });
+}
+
+void BuildChunkTable(ArchiveState& state, ByteBuffer image, ChunksFound found) {
+  // One unused entry past the last chunk, as the table's arrays carry.
+  found.sizes.push_back(0);
+  found.tags.push_back(0);
+  found.offsets.push_back(0);
+  state.ChunkSizes = std::move(found.sizes);
+  state.ChunkTags = std::move(found.tags);
+  state.ChunkBlocks.Adopt(std::move(image), std::move(found.offsets));
 }
 
 }  // namespace asrkit

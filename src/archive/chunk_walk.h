@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "archive_format.h"
 #include "byte_buffer.h"
@@ -25,6 +26,18 @@ struct WalkResult {
 // outside the image.
 WalkResult CountChunks(std::span<const std::uint8_t> image);
 
+// What a table needs of each chunk the walk accepted, noted as it goes: one
+// walk over the chunk headers instead of a second after the count.
+struct ChunksFound {
+  std::vector<std::uint32_t> offsets;  // where each chunk starts in the file
+  std::vector<std::int32_t> sizes;
+  std::vector<std::int32_t> tags;  // tag codes
+};
+
+// CountChunks, noting every chunk in `found` (cleared first). After a refusal
+// `found` holds the chunks before the refused one.
+WalkResult FindChunks(std::span<const std::uint8_t> image, ChunksFound& found);
+
 // Steps through the chunks of an image that CountChunks accepted, trusting
 // the lengths, as many times as it counted.
 class ChunkCursor {
@@ -45,9 +58,8 @@ class ChunkCursor {
   std::size_t at_ = kHeaderSize;
 };
 
-// Fills the table for `count` chunks: lengths, tag codes, and blocks that
-// view `image`, which the table keeps. Trusts the lengths: call it only
-// after CountChunks accepted them.
-void BuildChunkTable(ArchiveState& state, ByteBuffer image, std::int32_t count);
+// Fills the table with the chunks FindChunks found in `image`: lengths, tag
+// codes, and blocks that view `image`, which the table keeps.
+void BuildChunkTable(ArchiveState& state, ByteBuffer image, ChunksFound found);
 
 }  // namespace asrkit

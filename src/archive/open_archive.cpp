@@ -64,7 +64,10 @@ Status ReadArchiveImage(ArchiveState& state, const std::string& path, OpenListen
   return Status::Ok();
 }
 
-WalkResult ExploreArchiveImage(const ArchiveState& state, OpenListener& listener) {
+namespace {
+
+// ExploreArchiveImage; `found`, when given, notes the chunks for a table.
+WalkResult Explore(const ArchiveState& state, OpenListener& listener, ChunksFound* found) {
   if (!state.ImageLoaded) {
     return {LogFailure(listener, {ErrorKind::kShortRead, "No archive has been read to explore"}),
             0};
@@ -92,20 +95,27 @@ WalkResult ExploreArchiveImage(const ArchiveState& state, OpenListener& listener
       break;
   }
   listener.Log(msg::kHeaderDone);
-  WalkResult walk = CountChunks(image);
+  WalkResult walk = found ? FindChunks(image, *found) : CountChunks(image);
   if (!walk.status.ok()) LogFailure(listener, walk.status);
   return walk;
 }
 
+}  // namespace
+
+WalkResult ExploreArchiveImage(const ArchiveState& state, OpenListener& listener) {
+  return Explore(state, listener, nullptr);
+}
+
 Status ParseArchiveImage(ArchiveState& state, OpenListener& listener) {
-  WalkResult walk = ExploreArchiveImage(state, listener);
+  ChunksFound found;
+  WalkResult walk = Explore(state, listener, &found);
   if (!walk.status.ok()) return std::move(walk.status);
   state.ChunkCount = walk.count;
   listener.Log(std::string(msg::kFound) + std::to_string(state.ChunkCount) +
                std::string(msg::kChunksOfData));
 
   listener.TableAllocated(state.ChunkCount);
-  BuildChunkTable(state, std::exchange(state.ArchiveImage, ByteBuffer()), state.ChunkCount);
+  BuildChunkTable(state, std::exchange(state.ArchiveImage, ByteBuffer()), std::move(found));
   listener.ChunksCopied();
   state.TableBuilt = true;
   FreeImage(state);

@@ -80,8 +80,12 @@ TEST_P(WalkTest, FindsChunksAndWritesBackWhatItFound) {
     EXPECT_EQ(chunk.size(), static_cast<std::size_t>(ReadLE32(c.image.data() + offset + 4)));
   }
 
+  ChunksFound found;
+  const WalkResult noted = FindChunks(image.span(), found);
+  ASSERT_TRUE(noted.status.ok()) << noted.status.message();
+  ASSERT_EQ(noted.count, walk.count) << "the walk that notes is the walk that counts";
   ArchiveState state;
-  BuildChunkTable(state, ByteBuffer::CopyOf(image.span()), walk.count);
+  BuildChunkTable(state, ByteBuffer::CopyOf(image.span()), std::move(found));
   state.ChunkCount = walk.count;
   state.TableBuilt = true;
   EXPECT_EQ(state.ChunkSizes.size(), c.offsets.size() + 1) << "one spare entry past the last";
@@ -161,10 +165,12 @@ TEST(TagCodeTest, TagTextEndsAtNulAndChunkEnd) {
   EXPECT_EQ(TagText(Bytes{}), "");
 }
 
-TEST(TagCodeTest, CopiedChunkKeepsTagAndLength) {
+TEST(TagCodeTest, TableKeepsTagAndLength) {
   const Bytes image = Archive({testing::Chunk("RSCF", Bytes(8, 1))});
+  ChunksFound found;
+  ASSERT_EQ(FindChunks(image, found).count, 1);
   ArchiveState state;
-  BuildChunkTable(state, ByteBuffer::CopyOf(image), 1);
+  BuildChunkTable(state, ByteBuffer::CopyOf(image), std::move(found));
   EXPECT_EQ(state.ChunkTags[0], TagRSCF);
   EXPECT_EQ(state.ChunkSizes[0], 16);
 }
@@ -183,6 +189,8 @@ TEST_P(MalformedWalkTest, RefusedWithChunkNumberAndOffset) {
   const ExactImage image(c.image);
   const WalkResult walk = CountChunks(image.span());
   ASSERT_FALSE(walk.status.ok());
+  ChunksFound found;
+  EXPECT_EQ(FindChunks(image.span(), found).status.message(), walk.status.message());
   EXPECT_EQ(walk.status.kind(), ErrorKind::kMalformed);
   EXPECT_EQ(walk.count, 0);
   EXPECT_THAT(walk.status.message(), HasSubstr("chunk " + std::to_string(c.chunk) + " "));
