@@ -1,0 +1,22 @@
+// TGroupBox on a BUTTON of the group box style, which holds its controls:
+// it takes part in Tab's round through them.
+#include "toolkit/GroupBox.h"
+
+#include "toolkit/win32/Win32Control.h"
+
+namespace toolkit {
+
+TGroupBox::TGroupBox(TComponent* Owner, TWinControl* Parent, std::string Name)
+    : TWinControl(Owner, Parent, std::move(Name)) {
+  SetImpl(std::make_unique<Impl>(
+      *this,
+      win32::CreateChild(WC_BUTTONW, BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, Parent)));
+}
+
+std::string TGroupBox::Caption() const { return win32::WindowText(GetImpl().Handle()); }
+
+void TGroupBox::SetCaption(std::string_view caption) {
+  ::SetWindowTextW(GetImpl().Handle(), win32::Widen(caption).c_str());
+}
+
+}  // namespace toolkit
