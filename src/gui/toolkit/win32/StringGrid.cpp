@@ -51,7 +51,7 @@ HWND StringGridImpl::Header() const {
   return reinterpret_cast<HWND>(::SendMessageW(Handle(), LVM_GETHEADER, 0, 0));
 }
 
-int StringGridImpl::HeaderHeight() const { return RowPitch(); }
+int StringGridImpl::HeaderHeight() const { return std::max(RowPitch() - headerGap_, 1); }
 
 int StringGridImpl::RowPitch() const {
   return Scale(Handle(), grid_.DefaultRowHeight() + TStringGrid::kGridLineWidth);
@@ -104,6 +104,23 @@ void StringGridImpl::Remeasure() {
   const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
   ::SetWindowPos(window, nullptr, 0, 0, width + 1, height, flags);
   ::SetWindowPos(window, nullptr, 0, 0, width, height, flags);
+  // Some list views leave a gap between the header and the first row (for
+  // the grid lines); the header gives up that much, so that the first row
+  // lies a row's pitch below the header's top, as the rows below each other.
+  const int top = static_cast<int>(::SendMessageW(window, LVM_GETTOPINDEX, 0, 0));
+  RECT item{};
+  item.left = LVIR_BOUNDS;
+  RECT header{};
+  if (::SendMessageW(window, LVM_GETITEMRECT, static_cast<WPARAM>(top),
+                     reinterpret_cast<LPARAM>(&item)) != FALSE &&
+      ::GetWindowRect(Header(), &header)) {
+    const int gap = static_cast<int>(item.top) - static_cast<int>(header.bottom - header.top);
+    if (gap != headerGap_ && gap >= 0 && gap < RowPitch()) {
+      headerGap_ = gap;
+      ::SetWindowPos(window, nullptr, 0, 0, width + 1, height, flags);
+      ::SetWindowPos(window, nullptr, 0, 0, width, height, flags);
+    }
+  }
 }
 
 void StringGridImpl::DpiChanged() {

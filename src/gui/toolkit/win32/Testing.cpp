@@ -93,6 +93,11 @@ bool TakesInput(HWND window) {
 // press (a list view) looks for it.
 void ClickIn(HWND window, POINT at, UINT down, UINT up, WPARAM buttons) {
   if (!TakesInput(window)) return;
+  // The pointer where the click is: a control may ask the system where the
+  // mouse was when the release came.
+  POINT screen = at;
+  ::ClientToScreen(window, &screen);
+  ::SetCursorPos(screen.x, screen.y);
   ::PostMessageW(window, up, 0, At(at.x, at.y));
   ::SendMessageW(window, down, buttons, At(at.x, at.y));
   Pump();
@@ -298,6 +303,8 @@ TControl* ControlAt(TForm& form, TPoint pos) {
 }
 
 std::string ShownCell(TStringGrid& grid, int col, int row) {
+  // What the window shows once the loop has run.
+  Pump();
   const HWND window = WindowOf(grid);
   wchar_t text[1024] = {};
   if (row < TStringGrid::kFixedRows) {

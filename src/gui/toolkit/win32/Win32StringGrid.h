@@ -42,6 +42,7 @@ class StringGridImpl : public TControl::Impl {
   bool Key(WPARAM key);
 
   TStringGrid& grid_;
+  int headerGap_ = 0;  // between the header and the first row, in the window's pixels
   std::wstring text_;  // the text handed to the list view for the last cell it asked for
 };
 
