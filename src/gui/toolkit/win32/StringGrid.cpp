@@ -352,6 +352,18 @@ void StringGridImpl::Draw(const DRAWITEMSTRUCT& item) {
                     item.rcItem.top + height};
     ::FillRect(dc, &cell, background);
   }
+  // The one-pixel grid line right of each cell and below the row, as the
+  // window library's grid draws them.
+  const HBRUSH line = ::GetSysColorBrush(COLOR_BTNFACE);
+  const int rowBottom = item.rcItem.top + height;
+  for (int col = 0; col < cols; ++col) {
+    const int left = offset + ColumnLeft(col) + ::GetScrollPos(Handle(), SB_HORZ);
+    const int right = left + Scale(Handle(), grid_.ColWidth(col));
+    const RECT vertical{right, item.rcItem.top, right + 1, rowBottom + 1};
+    ::FillRect(dc, &vertical, line);
+    const RECT horizontal{left, rowBottom, right, rowBottom + 1};
+    ::FillRect(dc, &horizontal, line);
+  }
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   const HGDIOBJ oldFont =
