@@ -1,7 +1,8 @@
 // Measures each archive operation against the plainest way of moving the same
 // bytes, in the same run on the same machine, and prints the ratios.
 //
-//   asrkit-bench [--size-mib N] [--chunks N] [--repeat N] [--folder DIR]
+//   asrkit-bench [--size-mib N] [--chunks N] [--repeat N] [--folder DIR] [--bundle]
+//                (--bundle: only the unpack and pack rows)
 //   asrkit-bench --decode-only [--repeat N]   (only the texture decode rows)
 //   asrkit-bench --make FILE [--size-mib N] [--chunks N]   (only write the archive)
 //   asrkit-bench --open-once FILE      (child process: one open, for peak memory)
@@ -19,7 +20,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,10 +32,14 @@
 #include "archive_writer.h"
 #include "chunk_file.h"
 #include "decode_bench.h"
+#include "manifest.h"
 #include "open_archive.h"
+#include "pack.h"
 #include "path_parts.h"
 #include "payload_file.h"
 #include "resource_chunk.h"
+#include "safe_names.h"
+#include "unpack.h"
 
 extern char** environ;
 
@@ -163,6 +170,7 @@ int main(int argc, char** argv) {
   std::string folder = fs::temp_directory_path() / "asrkit-bench";
   std::string make_only;
   bool decode_only = false;
+  bool bundle_only = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
@@ -180,6 +188,8 @@ int main(int argc, char** argv) {
       chunks = std::stoul(next());
     else if (arg == "--repeat")
       repeat = std::stoi(next());
+    else if (arg == "--bundle")
+      bundle_only = true;
     else if (arg == "--folder")
       folder = next();
     else {
@@ -226,101 +236,179 @@ int main(int argc, char** argv) {
               std::string(13, '-').c_str(), std::string(8, '-').c_str(),
               std::string(7, '-').c_str(), std::string(8, '-').c_str());
 
-  Row("open: read + walk + copy", OpenSeconds(big_path, repeat), "read whole file + one memcpy",
-      ReadAndCopySeconds(big_path, big_size, repeat), 1.5);
+  if (!bundle_only) {
+    Row("open: read + walk + copy", OpenSeconds(big_path, repeat), "read whole file + one memcpy",
+        ReadAndCopySeconds(big_path, big_size, repeat), 1.5);
+  }
 
   asrkit::ArchiveState state;
   if (!asrkit::OpenArchive(state, big_path).ok()) return 1;
 
   const std::string saved = folder + "/saved.asr";
   const std::string raw = folder + "/raw.asr";
-  const auto remove_saved = [&] {
-    fs::remove(saved);
-    fs::remove(asrkit::BackupName(saved));
-  };
-  const double save = Seconds(
-      [&] {
-        if (!asrkit::SaveArchive(state, saved).ok()) std::exit(1);
-      },
-      repeat, remove_saved);
-  const double raw_write =
-      Seconds([&] { WriteRaw(raw, big.data(), big_size); }, repeat, [&] { fs::remove(raw); });
-  const double raw_synced = Seconds([&] { WriteRaw(raw, big.data(), big_size, /*sync=*/true); },
-                                    repeat, [&] { fs::remove(raw); });
-  // Save As syncs the new archive before it replaces the old one; the second
-  // row shows what that costs against a plain write that does not.
-  Row("Save As", save, "one raw write + fsync of the same bytes", raw_synced, 1.3);
-  Row("Save As (incl. its fsync)", save, "one raw write, no fsync", raw_write, 1.3);
-  // Over an existing archive: the backup is made as well, and on later saves kept.
-  const double save_over = Seconds(
-      [&] {
-        if (!asrkit::SaveArchive(state, saved).ok()) std::exit(1);
-      },
-      repeat, [&] { fs::remove(asrkit::BackupName(saved)); });
-  Row("Save As over the archive, new backup", save_over, "one raw write + fsync of the same bytes",
-      raw_synced, 1.3);
-
-  const std::string export_folder = asrkit::ExportFolder(state);
   const std::string raw_folder = folder + "/raw-chunks/";
-  const double export_all = Seconds(
-      [&] {
-        const auto result =
-            asrkit::ExportAllChunks(state, asrkit::NoProgress(), [](const auto&) {});
-        if (result.failed != 0) std::exit(1);
-      },
-      repeat, [&] { fs::remove_all(export_folder); });
-  const double raw_chunks = Seconds(
-      [&] {
-        fs::create_directory(raw_folder);
-        for (std::int32_t i = 0; i < state.ChunkCount; ++i) {
-          const auto bytes = asrkit::ChunkBytes(state, i);
-          WriteRaw(raw_folder + asrkit::ChunkFileName(i), bytes.data(), bytes.size());
-        }
-      },
-      repeat, [&] { fs::remove_all(raw_folder); });
-  Row("Export All", export_all, "the same files: open/write/close", raw_chunks, 1.2);
-  // Over the files of an earlier export, each file is replaced one by one.
-  const double export_again = Seconds(
-      [&] {
-        const auto result =
-            asrkit::ExportAllChunks(state, asrkit::NoProgress(), [](const auto&) {});
-        if (result.failed != 0) std::exit(1);
-      },
-      repeat);
-  const double raw_again = Seconds(
-      [&] {
-        for (std::int32_t i = 0; i < state.ChunkCount; ++i) {
-          const auto bytes = asrkit::ChunkBytes(state, i);
-          WriteRaw(raw_folder + asrkit::ChunkFileName(i), bytes.data(), bytes.size());
-        }
-      },
-      repeat);
-  Row("Export All over an earlier export", export_again, "the same files: open/trunc/write/close",
-      raw_again, 1.2);
+  if (!bundle_only) {
+    const auto remove_saved = [&] {
+      fs::remove(saved);
+      fs::remove(asrkit::BackupName(saved));
+    };
+    const double save = Seconds(
+        [&] {
+          if (!asrkit::SaveArchive(state, saved).ok()) std::exit(1);
+        },
+        repeat, remove_saved);
+    const double raw_write =
+        Seconds([&] { WriteRaw(raw, big.data(), big_size); }, repeat, [&] { fs::remove(raw); });
+    const double raw_synced = Seconds([&] { WriteRaw(raw, big.data(), big_size, /*sync=*/true); },
+                                      repeat, [&] { fs::remove(raw); });
+    // Save As syncs the new archive before it replaces the old one; the second
+    // row shows what that costs against a plain write that does not.
+    Row("Save As", save, "one raw write + fsync of the same bytes", raw_synced, 1.3);
+    Row("Save As (incl. its fsync)", save, "one raw write, no fsync", raw_write, 1.3);
+    // Over an existing archive: the backup is made as well, and on later saves kept.
+    const double save_over = Seconds(
+        [&] {
+          if (!asrkit::SaveArchive(state, saved).ok()) std::exit(1);
+        },
+        repeat, [&] { fs::remove(asrkit::BackupName(saved)); });
+    Row("Save As over the archive, new backup", save_over,
+        "one raw write + fsync of the same bytes", raw_synced, 1.3);
 
-  std::vector<std::int32_t> resources;
-  for (std::int32_t i = 0; i < state.ChunkCount; ++i) {
-    if (state.ChunkTags[static_cast<std::size_t>(i)] == asrkit::TagRSCF) resources.push_back(i);
+    const std::string export_folder = asrkit::ExportFolder(state);
+    const double export_all = Seconds(
+        [&] {
+          const auto result =
+              asrkit::ExportAllChunks(state, asrkit::NoProgress(), [](const auto&) {});
+          if (result.failed != 0) std::exit(1);
+        },
+        repeat, [&] { fs::remove_all(export_folder); });
+    const double raw_chunks = Seconds(
+        [&] {
+          fs::create_directory(raw_folder);
+          for (std::int32_t i = 0; i < state.ChunkCount; ++i) {
+            const auto bytes = asrkit::ChunkBytes(state, i);
+            WriteRaw(raw_folder + asrkit::ChunkFileName(i), bytes.data(), bytes.size());
+          }
+        },
+        repeat, [&] { fs::remove_all(raw_folder); });
+    Row("Export All", export_all, "the same files: open/write/close", raw_chunks, 1.2);
+    // Over the files of an earlier export, each file is replaced one by one.
+    const double export_again = Seconds(
+        [&] {
+          const auto result =
+              asrkit::ExportAllChunks(state, asrkit::NoProgress(), [](const auto&) {});
+          if (result.failed != 0) std::exit(1);
+        },
+        repeat);
+    const double raw_again = Seconds(
+        [&] {
+          for (std::int32_t i = 0; i < state.ChunkCount; ++i) {
+            const auto bytes = asrkit::ChunkBytes(state, i);
+            WriteRaw(raw_folder + asrkit::ChunkFileName(i), bytes.data(), bytes.size());
+          }
+        },
+        repeat);
+    Row("Export All over an earlier export", export_again,
+        "the same files: open/trunc/write/close", raw_again, 1.2);
+
+    std::vector<std::int32_t> resources;
+    for (std::int32_t i = 0; i < state.ChunkCount; ++i) {
+      if (state.ChunkTags[static_cast<std::size_t>(i)] == asrkit::TagRSCF) resources.push_back(i);
+    }
+    const double payloads = Seconds(
+        [&] {
+          for (const std::int32_t i : resources) {
+            if (!asrkit::ExportPayload(state, i).status.ok()) std::exit(1);
+          }
+        },
+        repeat, [&] { fs::remove_all(export_folder); });
+    const double raw_payloads = Seconds(
+        [&] {
+          fs::create_directory(raw_folder);
+          for (const std::int32_t i : resources) {
+            const auto bytes = asrkit::ChunkBytes(state, i).subspan(
+                static_cast<std::size_t>(asrkit::PayloadOffset(state, i)));
+            const std::string name = asrkit::PayloadFilePath(state, i);
+            WriteRaw(raw_folder + name.substr(name.rfind('/') + 1), bytes.data(), bytes.size());
+          }
+        },
+        repeat, [&] { fs::remove_all(raw_folder); });
+    Row("export every payload", payloads, "the same files: open/write/close", raw_payloads, 1.2);
   }
-  const double payloads = Seconds(
+
+  // Unpack against writing the same files raw, and pack against reading them
+  // back and writing the archive once with the sync Save As makes.
+  const std::string unpacked = folder + "/unpacked";
+  const double unpack = Seconds(
       [&] {
-        for (const std::int32_t i : resources) {
-          if (!asrkit::ExportPayload(state, i).status.ok()) std::exit(1);
-        }
+        if (!asrkit::Unpack(state, unpacked, false).status.ok()) std::exit(1);
       },
-      repeat, [&] { fs::remove_all(export_folder); });
-  const double raw_payloads = Seconds(
+      repeat, [&] { fs::remove_all(unpacked); });
+  asrkit::Manifest manifest;
+  {
+    std::ifstream in(unpacked + "/" + std::string(asrkit::kManifestFileName), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!asrkit::ReadManifest(text, "manifest", manifest).ok()) return 1;
+  }
+  const auto content = [&](std::size_t i) {
+    return asrkit::ChunkBytes(state, static_cast<std::int32_t>(i))
+        .subspan(manifest.chunks[i].header.size());
+  };
+  const double raw_unpack = Seconds(
       [&] {
-        fs::create_directory(raw_folder);
-        for (const std::int32_t i : resources) {
-          const auto bytes = asrkit::ChunkBytes(state, i).subspan(
-              static_cast<std::size_t>(asrkit::PayloadOffset(state, i)));
-          const std::string name = asrkit::PayloadFilePath(state, i);
-          WriteRaw(raw_folder + name.substr(name.rfind('/') + 1), bytes.data(), bytes.size());
+        std::string made;
+        for (std::size_t i = 0; i < manifest.chunks.size(); ++i) {
+          const std::string path = raw_folder + manifest.chunks[i].file;
+          const std::string parent = path.substr(0, path.rfind('/'));
+          if (parent != made) {
+            fs::create_directories(parent);
+            made = parent;
+          }
+          WriteRaw(path, content(i).data(), content(i).size());
         }
       },
       repeat, [&] { fs::remove_all(raw_folder); });
-  Row("export every payload", payloads, "the same files: open/write/close", raw_payloads, 1.2);
+  Row("unpack (files + manifest)", unpack, "the same files: mkdir + open/write/close", raw_unpack,
+      1.2);
+
+  const std::string packed = folder + "/packed.asr";
+  const double pack = Seconds(
+      [&] {
+        if (!asrkit::Pack(unpacked, packed).status.ok()) std::exit(1);
+      },
+      repeat,
+      [&] {
+        fs::remove(packed);
+        fs::remove(asrkit::BackupName(packed));
+      });
+  const double raw_pack = Seconds(
+      [&] {
+        Bytes image(big_size);
+        std::memcpy(image.data(), "Asura   ", 8);
+        std::size_t at = 8;
+        for (std::size_t i = 0; i < manifest.chunks.size(); ++i) {
+          const auto& header = manifest.chunks[i].header;
+          std::memcpy(image.data() + at, header.data(), header.size());
+          at += header.size();
+          const std::string path = unpacked + "/" + manifest.chunks[i].file;
+          const int fd = ::open(path.c_str(), O_RDONLY);
+          const auto size = static_cast<std::size_t>(manifest.chunks[i].size);
+          if (fd < 0 || ::read(fd, image.data() + at, size) != static_cast<ssize_t>(size)) {
+            std::exit(1);
+          }
+          ::close(fd);
+          at += size;
+        }
+        WriteRaw(raw, image.data(), image.size(), /*sync=*/true);
+      },
+      repeat, [&] { fs::remove(raw); });
+  Row("pack (incl. Save As's fsync)", pack, "read the files + one write + fsync", raw_pack, 1.3);
+  fs::remove_all(unpacked);
+  fs::remove_all(raw_folder);
+  if (bundle_only) {
+    fs::remove_all(folder);
+    return 0;
+  }
 
   const double peak_goal = 2.05 * static_cast<double>(big_size) / 1024 + 32 * 1024;
   std::printf(

@@ -18,6 +18,22 @@ def archive(*chunks: bytes, terminator: bool = True) -> bytes:
     return b"Asura   " + b"".join(chunks) + (b"\0" * 4 if terminator else b"")
 
 
+def manifest(*entries: str) -> bytes:
+    return ('{"format":"asrkit-manifest","version":1,"hash":"xxh64","chunks":[\n'
+            + ",\n".join(entries) + "]}\n").encode()
+
+
+def payload_entry(chunk_bytes: bytes, name: bytes, file: str, size: int) -> str:
+    header = chunk_bytes[: len(chunk_bytes) - size].hex()
+    return ('{"kind":"payload","tag":"RSCF","file":"%s","name":"%s","header":"%s",'
+            '"size":%d,"xxh64":"00000000000000aa"}' % (file, name.decode().replace("\\", "\\\\"), header, size))
+
+
+def chunk_entry(chunk_bytes: bytes, file: str) -> str:
+    return ('{"kind":"chunk","tag":"%s","file":"%s","size":%d,"xxh64":"00000000000000bb"}'
+            % (chunk_bytes[:4].decode(), file, len(chunk_bytes)))
+
+
 DDS = b"DDS " + bytes(range(60))
 RIFF = b"RIFF" + struct.pack("<i", 36) + b"WAVEfmt " + bytes(24)
 TEXTURE = resource(b"textures\\rock.tga", DDS)
@@ -73,6 +89,18 @@ SEEDS = {
         "float_extensible": b"\1" + b"fmt " + struct.pack("<IHHIIHHHHI", 40, 0xFFFE, 1, 8000, 32000, 4, 32, 22, 32, 4)
         + struct.pack("<H", 3) + bytes([0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71])
         + b"data" + struct.pack("<I", 16) + struct.pack("<4f", 0.5, -0.25, 1e30, -2.0),
+    },
+    "fuzz_manifest": {
+        "payload_and_chunk": manifest(
+            payload_entry(TEXTURE, b"textures\\rock.tga", "textures/rock.dds", 64),
+            chunk_entry(PLAIN, "chunks/000002.ENVS.bin"),
+            payload_entry(SOUND, b"sounds/step.wav", "sounds/step.wav", len(RIFF)),
+        ),
+        "hex_tag": manifest('{"kind":"chunk","tag":"00ff1020","file":"chunks/000001.__.bin",'
+                            '"size":8,"xxh64":"0123456789abcdef"}'),
+        "escaping_path": manifest('{"kind":"chunk","tag":"ABCD","file":"../x.bin",'
+                                  '"size":8,"xxh64":"0123456789abcdef"}'),
+        "wrong_version": b'{"format":"asrkit-manifest","version":2,"hash":"xxh64","chunks":[]}',
     },
 }
 

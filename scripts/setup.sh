@@ -5,6 +5,8 @@ ASRKIT_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libcli11-dev nlohmann-json3-dev
   qt6-base-dev libgl-dev
+  # Play and Stop in the window's sound preview (optional: the build goes on without)
+  qt6-multimedia-dev
   libstb-dev
   # the oracles the preview's tests compare our decoders with
   libsquish-dev libsndfile1-dev

@@ -15,12 +15,16 @@ _asrkit() {
     [export-payloads]="ARCHIVE"
     [import-payload]="ARCHIVE N FILE"
     [info]="ARCHIVE N"
+    [unpack]="ARCHIVE DIR"
+    [pack]="DIR"
   )
   local -A options=(
     [list]="--json"
     [import-chunk]="-o --output"
     [export-payload]="--png"
     [import-payload]="-o --output"
+    [unpack]="-f --force"
+    [pack]="-o --output"
   )
 
   local cur=${COMP_WORDS[COMP_CWORD]}

@@ -26,6 +26,8 @@ void AddImportChunkCommand(CLI::App& app, int& exit_code);
 void AddExportPayloadCommand(CLI::App& app, int& exit_code);
 void AddExportPayloadsCommand(CLI::App& app, int& exit_code);
 void AddImportPayloadCommand(CLI::App& app, int& exit_code);
+void AddUnpackCommand(CLI::App& app, int& exit_code);
+void AddPackCommand(CLI::App& app, int& exit_code);
 #ifdef ASRKIT_HAVE_PREVIEW
 void AddInfoCommand(CLI::App& app, int& exit_code);
 #endif

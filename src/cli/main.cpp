@@ -36,6 +36,8 @@ int RunCommand(int argc, char** argv) {
   AddExportPayloadCommand(app, exit_code);
   AddExportPayloadsCommand(app, exit_code);
   AddImportPayloadCommand(app, exit_code);
+  AddUnpackCommand(app, exit_code);
+  AddPackCommand(app, exit_code);
 #ifdef ASRKIT_HAVE_PREVIEW
   AddInfoCommand(app, exit_code);
 #endif

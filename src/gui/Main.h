@@ -87,6 +87,10 @@ class TForm1 : public TForm {
   void ShowFindBox();
   void FindNext(bool Backwards);
 
+  // The row menu's Unpack to Folder and Pack from Folder (Bundle.cpp).
+  void UnpackToFolder();
+  void PackFromFolder();
+
   // Import Chunk and Load from File on chunk `index`, from `path` or, when
   // none is given, from the file their dialog asks for (Block.cpp,
   // Datainblock.cpp).
@@ -124,6 +128,7 @@ class TForm1 : public TForm {
   void BindKeys();
 
   std::string archivePath_;
+  std::string bundleFolder_;  // the folder last unpacked to or packed from
   gui::EditHistory history_;
   std::unique_ptr<toolkit::TTempFolder> dragFolder_;
   int drags_ = 0;

@@ -76,6 +76,9 @@ std::vector<TMenuItem> TForm1::RowMenuItems(int Row) {
          }
          toolkit::SetClipboardText(std::to_string(offset));
        }},
+      {std::string(toolkit::cLineCaption), "", true, {}},
+      {"Unpack to Folder...", "", SaveButton->Enabled(), [this] { UnpackToFolder(); }},
+      {"Pack from Folder...", "", true, [this] { PackFromFolder(); }},
   };
 }
 

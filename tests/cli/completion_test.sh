@@ -30,7 +30,7 @@ check() {
 }
 
 run_cases() {
-  check "check export-all export-chunk export-payload export-payloads import-chunk import-payload info list" asrkit ""
+  check "check export-all export-chunk export-payload export-payloads import-chunk import-payload info list pack unpack" asrkit ""
   check "--help --version" asrkit --
   check "export-payload export-payloads" asrkit export-p
   check "--help --json" asrkit list --
@@ -45,6 +45,10 @@ run_cases() {
   check "out.asr" asrkit import-payload level1.asr --output = ou
   check "notes.txt" asrkit import-payload --output = out.asr level1.asr 2 n
   check "notes.txt" asrkit import-chunk -o out.asr level1.asr 1 n
+  check "levels" asrkit unpack level1.asr lev
+  check "--force --help -f" asrkit unpack -
+  check "levels" asrkit pack lev
+  check "out.asr" asrkit pack levels -o ou
   check "" asrkit frobnicate ""
 }
 

@@ -17,8 +17,17 @@ using asrkit::testing::Payload;
 using asrkit::testing::PlainChunk;
 using asrkit::testing::ResourceChunk;
 
-const Lines kEntries{"Preview", "Export Chunk", "Import Chunk", "Save to File", "Load from File",
-                     "-",       "Copy Name",    "Copy Offset"};
+const Lines kEntries{"Preview",
+                     "Export Chunk",
+                     "Import Chunk",
+                     "Save to File",
+                     "Load from File",
+                     "-",
+                     "Copy Name",
+                     "Copy Offset",
+                     "-",
+                     "Unpack to Folder...",
+                     "Pack from Folder..."};
 
 class RowMenuTest : public WindowTest {
  public:
@@ -61,13 +70,17 @@ TEST_F(RowMenuTest, OffersEachEntryWhereItsCommandCanAct) {
   const toolkit::DialogRequest before = Look(1);
   EXPECT_EQ(before.name, "RowMenu");
   EXPECT_EQ(Captions(before), kEntries);
-  EXPECT_EQ(Enabled(before), std::vector<bool>(7, false)) << "no archive is open";
+  // Only a pack, which needs no archive open.
+  EXPECT_EQ(Enabled(before),
+            (std::vector<bool>{false, false, false, false, false, false, false, false, true}))
+      << "no archive is open";
 
   OpenArchive();
-  EXPECT_EQ(Enabled(Look(1)), std::vector<bool>(7, true));
+  EXPECT_EQ(Enabled(Look(1)), std::vector<bool>(9, true));
   const toolkit::DialogRequest plain = Look(3);
   EXPECT_EQ(form->Tabela->Row(), 3) << "the row clicked is the row the entries act on";
-  EXPECT_EQ(Enabled(plain), (std::vector<bool>{true, true, true, false, false, false, true}));
+  EXPECT_EQ(Enabled(plain),
+            (std::vector<bool>{true, true, true, false, false, false, true, true, true}));
   EXPECT_EQ(plain.menu[1].shortcut, "Ctrl+E");
   EXPECT_EQ(plain.menu[0].shortcut, "Enter");
 }

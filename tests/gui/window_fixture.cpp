@@ -31,8 +31,9 @@ std::string Joined(const Lines& lines) {
 namespace {
 
 toolkit::DialogKind FileDialogKind(std::string_view dialog) {
-  return dialog == "SaveFileDialog" ? toolkit::DialogKind::kSaveFile
-                                    : toolkit::DialogKind::kOpenFile;
+  return dialog == "SaveFileDialog" || dialog == "PackArchiveDialog"
+             ? toolkit::DialogKind::kSaveFile
+             : toolkit::DialogKind::kOpenFile;
 }
 
 }  // namespace
@@ -43,6 +44,14 @@ void ScriptedDialogs::AcceptFile(std::string_view dialog, const std::string& pat
 
 void ScriptedDialogs::CancelFile(std::string_view dialog) {
   steps_.push_back({FileDialogKind(dialog), std::string(dialog), {false, {}}, {}});
+}
+
+void ScriptedDialogs::AcceptFolder(std::string_view dialog, const std::string& path) {
+  steps_.push_back({toolkit::DialogKind::kFolder, std::string(dialog), {true, path}, {}});
+}
+
+void ScriptedDialogs::CancelFolder(std::string_view dialog) {
+  steps_.push_back({toolkit::DialogKind::kFolder, std::string(dialog), {false, {}}, {}});
 }
 
 void ScriptedDialogs::AnswerBox(bool ok) {

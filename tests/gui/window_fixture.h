@@ -35,6 +35,8 @@ class ScriptedDialogs : public toolkit::DialogResponder {
 
   void AcceptFile(std::string_view dialog, const std::string& path);
   void CancelFile(std::string_view dialog);
+  void AcceptFolder(std::string_view dialog, const std::string& path);
+  void CancelFolder(std::string_view dialog);
   void AnswerBox(bool ok);
   // The question before unsaved changes are lost.
   void AnswerQuestion(toolkit::DialogButton button);

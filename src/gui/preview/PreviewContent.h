@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,17 @@ struct PreviewContent {
   PreviewView view = PreviewView::kHex;
   std::string facts;  // the texture's or sound's facts line; empty for other payloads
   std::string error;  // "Error: ..." when the payload could not be read in full
-  asrkit::preview::RgbaImage image;
+  // A texture's or a sound's payload, shared with what decodes or plays it later.
+  std::shared_ptr<const std::vector<std::uint8_t>> payload;
+
+  asrkit::preview::RgbaImage image;  // the top level
+  std::vector<asrkit::preview::DdsLevel> levels;
+  std::string png_path;  // where the top level is saved as PNG by default
+
   asrkit::preview::Waveform waveform;
+
   asrkit::preview::HexDump hex;
+  std::vector<std::uint8_t> hex_bytes;  // the bytes the hex view shows, for its find
 };
 
 // Columns the waveform is summarised into; the view scales them to its width.

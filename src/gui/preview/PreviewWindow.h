@@ -1,38 +1,40 @@
 // The preview behind the Edit button: a separate, non-modal window showing a
 // texture, a sound's waveform or a chunk's bytes, with the chunk's info lines.
 // It works from its own copy of what it shows and never touches the archive.
+// Escape closes it, and closing destroys it.
 #pragma once
 
-#include <QImage>
-#include <QWidget>
+#include <memory>
 
+#include "PanelLayout.h"
 #include "PreviewContent.h"
-
-class QComboBox;
+#include "toolkit/Form.h"
+#include "toolkit/Label.h"
+#include "toolkit/Memo.h"
 
 namespace gui_preview {
 
-class ImageView;
-
-class PreviewWindow : public QWidget {
-  Q_OBJECT
-
+class PreviewWindow : public TForm {
  public:
-  // A top-level window owned by `owner`, deleted when closed.
-  PreviewWindow(PreviewContent content, QWidget* owner);
+  // A window owned by `owner`, which destroys it with itself.
+  PreviewWindow(TComponent* owner, PreviewContent content);
+  ~PreviewWindow() override;
 
-  // The zoom steps offered, in percent; 100 is where a window starts.
-  static constexpr int kZoomPercents[] = {25, 50, 100, 200, 400, 800};
+  // The size it opens at, frame not included, where the screen has room.
+  static constexpr int kWidth = 720;
+  static constexpr int kHeight = 560;
 
  private:
-  QWidget* BuildImage(QImage image);
-  QWidget* BuildHex(const asrkit::preview::HexDump& hex);
+  void LayOut();
 
-  ImageView* image_ = nullptr;
-  QComboBox* zoom_ = nullptr;
+  TLabel* facts_ = nullptr;
+  TLabel* error_ = nullptr;
+  std::unique_ptr<Panel> panel_;
+  TMemo* info_ = nullptr;
 };
 
-// Copies chunk `index` (0-based) of `state` and shows it in a new window.
-PreviewWindow* OpenPreview(const asrkit::ArchiveState& state, std::int32_t index, QWidget* owner);
+// Copies chunk `index` (0-based) of `state` and shows it in a new window
+// that `owner` owns, beside it.
+PreviewWindow* OpenPreview(const asrkit::ArchiveState& state, std::int32_t index, TForm& owner);
 
 }  // namespace gui_preview

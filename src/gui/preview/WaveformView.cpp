@@ -1,38 +1,29 @@
 #include "WaveformView.h"
 
-#include <QPainter>
 #include <algorithm>
 
 namespace gui_preview {
 
-WaveformView::WaveformView(asrkit::preview::Waveform waveform, QWidget* parent)
-    : QWidget(parent), waveform_(std::move(waveform)) {
-  setObjectName(QStringLiteral("PreviewWaveform"));
-  setMinimumSize(200, 60 * std::max(1, channelCount()));
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-}
-
-QSize WaveformView::sizeHint() const { return {760, 140 * std::max(1, channelCount())}; }
-
-void WaveformView::paintEvent(QPaintEvent* /*event*/) {
-  QPainter painter(this);
-  painter.fillRect(rect(), QColor(0x20, 0x24, 0x28));
-  const int bands = channelCount();
-  if (bands == 0 || width() <= 0) return;
-  const int band_height = height() / bands;
+void PaintWaveform(const asrkit::preview::Waveform& waveform, TCanvas& canvas, int width,
+                   int height) {
+  const toolkit::TColor background = toolkit::ColorOf(0x20, 0x24, 0x28);
+  const toolkit::TColor rule = toolkit::ColorOf(0x50, 0x58, 0x60);
+  const toolkit::TColor wave = toolkit::ColorOf(0x6C, 0xC4, 0x6C);
+  canvas.FillRect(toolkit::Bounds(0, 0, width, height), background);
+  const int bands = static_cast<int>(waveform.channels.size());
+  if (bands == 0 || width <= 0) return;
+  const int band_height = height / bands;
   for (int band = 0; band < bands; ++band) {
-    const auto& columns = waveform_.channels[static_cast<std::size_t>(band)];
+    const auto& columns = waveform.channels[static_cast<std::size_t>(band)];
     const int top = band * band_height;
     const double middle = top + band_height / 2.0;
     const double half = (band_height - 4) / 2.0;
-    painter.setPen(QColor(0x50, 0x58, 0x60));
-    painter.drawLine(0, static_cast<int>(middle), width(), static_cast<int>(middle));
-    if (band > 0) painter.drawLine(0, top, width(), top);
+    canvas.Line(0, static_cast<int>(middle), width, static_cast<int>(middle), rule);
+    if (band > 0) canvas.Line(0, top, width, top, rule);
     if (columns.empty()) continue;
-    painter.setPen(QColor(0x6C, 0xC4, 0x6C));
     // Each screen column shows the extremes of the summary columns under it.
-    const double per_pixel = static_cast<double>(columns.size()) / width();
-    for (int x = 0; x < width(); ++x) {
+    const double per_pixel = static_cast<double>(columns.size()) / width;
+    for (int x = 0; x < width; ++x) {
       const auto first = static_cast<std::size_t>(x * per_pixel);
       const auto last = std::max(first + 1, static_cast<std::size_t>((x + 1) * per_pixel));
       float low = 1.0F;
@@ -42,8 +33,8 @@ void WaveformView::paintEvent(QPaintEvent* /*event*/) {
         high = std::max(high, columns[c].max);
       }
       if (low > high) continue;
-      painter.drawLine(x, static_cast<int>(middle - high * half), x,
-                       static_cast<int>(middle - low * half));
+      canvas.Line(x, static_cast<int>(middle - high * half), x,
+                  static_cast<int>(middle - low * half), wave);
     }
   }
 }

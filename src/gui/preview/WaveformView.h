@@ -2,27 +2,12 @@
 // line from its lowest to its highest sample.
 #pragma once
 
-#include <QWidget>
-
 #include "preview.h"
+#include "toolkit/PaintBox.h"
 
 namespace gui_preview {
 
-class WaveformView : public QWidget {
-  Q_OBJECT
-
- public:
-  WaveformView(asrkit::preview::Waveform waveform, QWidget* parent);
-
-  int channelCount() const { return static_cast<int>(waveform_.channels.size()); }
-
-  QSize sizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  asrkit::preview::Waveform waveform_;
-};
+void PaintWaveform(const asrkit::preview::Waveform& waveform, TCanvas& canvas, int width,
+                   int height);
 
 }  // namespace gui_preview

@@ -35,6 +35,11 @@ void ShowAboutBox(TForm* owner, const std::string& caption, const std::string& t
 std::optional<std::string> RunFileDialog(TForm* owner, DialogKind kind, const std::string& filter,
                                          const std::string& fileName);
 
+// A modal folder dialog titled `title` over `owner`, opening at `folder`;
+// the confirmed folder, or nothing when cancelled.
+std::optional<std::string> RunFolderDialog(TForm* owner, const std::string& title,
+                                           const std::string& folder);
+
 // A drag of the file at `path` out of `source`; true when it was dropped.
 bool DragFile(TControl& source, const std::string& path);
 

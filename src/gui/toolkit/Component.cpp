@@ -20,6 +20,16 @@ TComponent* TComponent::FindComponent(std::string_view name) const {
   return found == components_.end() ? nullptr : *found;
 }
 
+void TComponent::Destroy(TComponent* component) {
+  const auto found = std::find_if(owned_.begin(), owned_.end(),
+                                  [component](const auto& c) { return c.get() == component; });
+  if (found == owned_.end()) return;
+  // Moved out first: the destructor takes the component off the lists.
+  std::unique_ptr<TComponent> gone = std::move(*found);
+  owned_.erase(found);
+  gone.reset();
+}
+
 void TComponent::DestroyComponents() {
   while (!owned_.empty()) {
     // Moved out first: the destructor takes the component off the lists.

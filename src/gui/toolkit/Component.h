@@ -50,6 +50,9 @@ class TComponent : public TObject {
     return result;
   }
 
+  // Destroys `component`, which this one made with Make; nothing else.
+  void Destroy(TComponent* component);
+
  protected:
   // Destroys what this component made, the newest first: a control goes
   // before the parent it was made in.

@@ -43,6 +43,10 @@ class TControl : public TComponent {
   bool Visible() const;
   void SetVisible(bool visible);
 
+  // The size that shows the control's content whole (its text, its items)
+  // as the platform draws it.
+  TSize PreferredSize() const;
+
   TPoint ClientToScreen(TPoint point) const;
   TPoint ScreenToClient(TPoint point) const;
 

@@ -28,6 +28,8 @@ const char* KindName(DialogKind kind) {
       return "About box";
     case DialogKind::kPopupMenu:
       return "popup menu";
+    case DialogKind::kFolder:
+      return "folder dialog";
   }
   return "dialog";
 }

@@ -20,6 +20,7 @@ enum class DialogKind {
   kFileDrag,           // a file dragged out of the window; `fileName` is its path
   kAbout,              // the About box; `text` is what it says
   kPopupMenu,          // a popup menu; `menu` holds its entries
+  kFolder,             // a folder dialog; `caption` is its title, `fileName` the folder
 };
 
 // Which button ended a question box. Escape and the box's close button are
@@ -38,7 +39,7 @@ struct DialogRequest {
   DialogKind kind = DialogKind::kOpenFile;
   std::string name;      // the component's name, e.g. "OpenFileDialog", "RowMenu", "Tabela"
   std::string filter;    // the stored filter text, exactly as the window keeps it
-  std::string fileName;  // the file name preset before the dialog runs
+  std::string fileName;  // the file name (or folder) preset before the dialog runs
   std::string text;      // box text, or the exception message
   std::string caption;   // box caption
   std::vector<MenuEntry> menu;
@@ -46,7 +47,7 @@ struct DialogRequest {
 
 struct DialogAnswer {
   bool accepted = false;  // a file was confirmed, OK was pressed, or the drag dropped
-  std::string fileName;   // the confirmed file's full path
+  std::string fileName;   // the confirmed file's (or folder's) full path
   DialogButton button = DialogButton::kCancel;  // for kSaveDiscardCancel
   int item = -1;  // the menu entry chosen, by its index in `menu`; -1 for none
 };

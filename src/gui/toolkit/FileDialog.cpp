@@ -49,4 +49,22 @@ bool TFileDialog::Execute() {
   return true;
 }
 
+bool TFolderDialog::Execute() {
+  DialogRequest request;
+  request.kind = DialogKind::kFolder;
+  request.name = Name();
+  request.caption = Title;
+  request.fileName = Folder;
+  if (const std::optional<DialogAnswer> answer = AskResponder(request)) {
+    if (answer->accepted) Folder = answer->fileName;
+    return answer->accepted;
+  }
+  const auto* owner = dynamic_cast<const TControl*>(Owner());
+  std::optional<std::string> chosen =
+      backend::RunFolderDialog(owner != nullptr ? owner->ParentForm() : nullptr, Title, Folder);
+  if (!chosen) return false;
+  Folder = std::move(*chosen);
+  return true;
+}
+
 }  // namespace toolkit

@@ -1,4 +1,5 @@
-// Open and save dialogs (the window library's `TOpenDialog`, `TSaveDialog`):
+// Open and save dialogs (the window library's `TOpenDialog`, `TSaveDialog`)
+// and a folder dialog:
 // a stored filter text "desc|patterns|desc|patterns", a `FileName` preset
 // before and read after `Execute`, modal to the owner's form. Paths are
 // UTF-8; on Linux, the bytes as the file system has them.
@@ -56,7 +57,22 @@ class TSaveDialog : public TFileDialog {
       : TFileDialog(Owner, std::move(Name), DialogKind::kSaveFile) {}
 };
 
+// Chooses a folder (the window library's `TFileOpenDialog` with
+// fdoPickFolders): `Folder` preset before and read after `Execute`, the
+// dialog's title `Title`. The user may make a new folder in it.
+class TFolderDialog : public TComponent {
+ public:
+  TFolderDialog(TComponent* Owner, std::string Name) : TComponent(Owner, std::move(Name)) {}
+
+  std::string Title;
+  std::string Folder;
+
+  // True when the user confirmed a folder.
+  bool Execute();
+};
+
 }  // namespace toolkit
 
+using toolkit::TFolderDialog;
 using toolkit::TOpenDialog;
 using toolkit::TSaveDialog;

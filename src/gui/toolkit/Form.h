@@ -40,7 +40,8 @@ enum class TShortCutScope { kForm, kApplication };
 
 class TForm : public TWinControl {
  public:
-  // A form of its own, with no parent window.
+  // A window of its own. A form owned by another form stays over it, goes
+  // with it, and is not the main window: closing it ends nothing else.
   TForm(TComponent* Owner, std::string Name);
   ~TForm() override;
 
@@ -50,6 +51,15 @@ class TForm : public TWinControl {
   int ClientWidth() const;
   int ClientHeight() const;
   void SetClientSize(int width, int height);
+
+  // The window with its frame and title bar, in screen coordinates; before
+  // it is first shown, the frame is the platform's guess.
+  TRect FrameRect() const;
+  // Moves the window so that its frame's top-left corner is at `pos`.
+  void MoveFrameTo(TPoint pos);
+  // The part of the screen the window is on that windows may use (without
+  // task bars and docks).
+  TRect WorkArea() const;
 
   TBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TBorderStyle style);
@@ -84,10 +94,13 @@ class TForm : public TWinControl {
   // Asked first when the form is to close; false keeps it open.
   std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
   // The close event; `Action` starts as caHide, which closes the main form
-  // and so ends the application; caNone keeps the form open.
+  // and so ends the application; caNone keeps the form open; caFree closes
+  // it and destroys it once the event is over, when its owner made it.
   std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;
   std::function<void(TObject* Sender, const std::string& FileName, TPoint MousePos)> OnDropFile;
   TNotifyEvent OnCreate;
+  // The client area changed size (also when it is first shown).
+  TNotifyEvent OnResize;
 
   // The backend calls these.
   bool CloseQuery();

@@ -25,9 +25,12 @@ inline constexpr WORD VK_RIGHT = 0x27;
 inline constexpr WORD VK_DOWN = 0x28;
 inline constexpr WORD VK_DELETE = 0x2E;
 inline constexpr WORD VK_APPS = 0x5D;
+inline constexpr WORD VK_ADD = 0x6B;  // the keypad's +
 inline constexpr WORD VK_F1 = 0x70;
 inline constexpr WORD VK_F3 = 0x72;
 inline constexpr WORD VK_F10 = 0x79;
+inline constexpr WORD VK_OEM_PLUS = 0xBB;  // the = and + key
+inline constexpr WORD VK_OEM_MINUS = 0xBD;
 
 using TShiftState = unsigned;
 inline constexpr TShiftState ssShift = 1U;

@@ -14,6 +14,11 @@ class TLabel : public TControl {
 
   std::string Caption() const;
   void SetCaption(std::string_view caption);
+  // The control that the caption's accelerator ("&Level:" and Alt+L) gives
+  // the focus to; the "&" is shown as the platform marks an accelerator.
+  void SetFocusControl(TWinControl* control);
+  // clDefault: the platform's text colour.
+  void SetFontColor(TColor color);
 };
 
 }  // namespace toolkit

@@ -38,6 +38,26 @@ class TMemo : public TWinControl {
   // The whole text, lines ending in "\n" but the last.
   std::string Text() const;
 
+  // Replaces every line.
+  void SetText(std::string_view text);
+  // Long lines wrap at the box's width (true), or scroll sideways.
+  void SetWordWrap(bool wrap);
+  // A font whose characters all have one width, for columns of text.
+  void SetFixedPitch(bool fixed);
+  // The height of one line of text.
+  int LineHeight() const;
+
+  // Marks these parts of the text as the platform marks a selection, each
+  // `Length` characters from `Column` of line `Line` (from 0), replacing
+  // the marks before; the caret goes to the first and the box scrolls it
+  // into view. None: no marks.
+  struct TMark {
+    int Line = 0;
+    int Column = 0;
+    int Length = 0;
+  };
+  void SetMarks(const std::vector<TMark>& marks);
+
   TScrollStyle ScrollBars() const;
   void SetScrollBars(TScrollStyle bars);
   bool ReadOnly() const;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "toolkit/Keys.h"
+#include "toolkit/Picture.h"
 #include "toolkit/Types.h"
 
 namespace toolkit {
@@ -17,6 +18,8 @@ namespace toolkit {
 class TButton;
 class TControl;
 class TForm;
+class TImageView;
+class TMemo;
 class TStringGrid;
 class TWinControl;
 
@@ -57,6 +60,9 @@ void DragRow(TStringGrid& grid, int row);
 // drag with no file), dropped at `pos` in the form's client area; true when
 // the form took it.
 bool DropFiles(TForm& form, const std::vector<std::string>& files, TPoint pos);
+// One notch of the mouse wheel at `pos` in the control's client area: up
+// (away from the user) for a positive `delta`, 120 a notch.
+void Wheel(TControl& control, TPoint pos, int delta, TShiftState shift = 0);
 // The title bar's close button; true when the form closed.
 bool CloseByUser(TForm& form);
 
@@ -75,6 +81,7 @@ std::string ShownCell(TStringGrid& grid, int col, int row);
 struct TShownFont {
   std::string Family;
   int PixelHeight = 0;
+  bool FixedPitch = false;
 };
 TShownFont ShownFont(TControl& control);
 
@@ -86,6 +93,19 @@ bool HasIcon(TForm& form);
 
 // The titles of the application's visible top-level windows.
 std::vector<std::string> WindowTitles();
+// Whether a modal window (a dialog or a box) is open.
+bool ModalShown();
+
+// The control as it is on the screen, painted now.
+TPicture Grab(TControl& control);
+// The picture of the view at its scale, without the room around it.
+TPicture GrabPicture(TImageView& view);
+
+// The marked texts of the box (SetMarks), in order, and the line the caret
+// is on; whether the caret's line is in view.
+std::vector<std::string> MarkedTexts(TMemo& memo);
+int CaretLine(TMemo& memo);
+bool CaretInView(TMemo& memo);
 
 }  // namespace testing
 }  // namespace toolkit

@@ -13,16 +13,3 @@ namespace toolkit {
 std::string ShownText(std::string_view text);
 
 }  // namespace toolkit
-
-// The preview window is still written against Qt until it is ported; the Qt
-// backend gives it these two (toolkit/qt/Text.cpp).
-class QString;
-
-namespace toolkit {
-
-// ShownText as Qt text.
-QString AnsiToString(std::string_view text);
-// Qt text as the 8-bit path the file system takes.
-std::string StringToAnsi(const QString& text);
-
-}  // namespace toolkit

@@ -1,7 +1,9 @@
-// Points and rectangles as the window library names them: `TPoint` (X, Y)
-// and `TRect` (Left, Top, Right, Bottom, the right and bottom edges outside
-// the rectangle), in pixels.
+// Points, sizes and rectangles as the window library names them: `TPoint`
+// (X, Y), `TSize` and `TRect` (Left, Top, Right, Bottom, the right and
+// bottom edges outside the rectangle), in pixels; and colours.
 #pragma once
+
+#include <cstdint>
 
 namespace toolkit {
 
@@ -29,6 +31,23 @@ struct TRect {
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
+struct TSize {
+  int Width = 0;
+  int Height = 0;
+  friend bool operator==(const TSize&, const TSize&) = default;
+};
+
+// A colour as Windows keeps it (COLORREF): 0x00BBGGRR.
+using TColor = std::uint32_t;
+constexpr TColor ColorOf(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  return TColor{r} | (TColor{g} << 8) | (TColor{b} << 16);
+}
+constexpr std::uint8_t RedOf(TColor c) { return static_cast<std::uint8_t>(c); }
+constexpr std::uint8_t GreenOf(TColor c) { return static_cast<std::uint8_t>(c >> 8); }
+constexpr std::uint8_t BlueOf(TColor c) { return static_cast<std::uint8_t>(c >> 16); }
+// The platform's own colour for the text of a control.
+inline constexpr TColor clDefault = 0xFF000000U;
+
 // The rectangle of that place and size.
 constexpr TRect Bounds(int left, int top, int width, int height) {
   return {left, top, left + width, top + height};
@@ -36,5 +55,7 @@ constexpr TRect Bounds(int left, int top, int width, int height) {
 
 }  // namespace toolkit
 
+using toolkit::TColor;
 using toolkit::TPoint;
 using toolkit::TRect;
+using toolkit::TSize;

@@ -46,6 +46,11 @@ bool TControl::Visible() const { return GetImpl().Widget()->isVisible(); }
 
 void TControl::SetVisible(bool visible) { GetImpl().Widget()->setVisible(visible); }
 
+TSize TControl::PreferredSize() const {
+  const QSize size = GetImpl().Widget()->sizeHint();
+  return {size.width(), size.height()};
+}
+
 TPoint TControl::ClientToScreen(TPoint point) const {
   const QPoint p = GetImpl().Widget()->mapToGlobal(QPoint(point.X, point.Y));
   return {p.x(), p.y()};

@@ -51,4 +51,17 @@ std::optional<std::string> backend::RunFileDialog(TForm* owner, DialogKind kind,
   return QFile::encodeName(chosen.first()).toStdString();
 }
 
+std::optional<std::string> backend::RunFolderDialog(TForm* owner, const std::string& title,
+                                                    const std::string& folder) {
+  QFileDialog dialog(owner == nullptr ? nullptr : owner->GetImpl().Widget(), qt::ToQt(title));
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  dialog.setFileMode(QFileDialog::Directory);
+  if (!folder.empty()) dialog.setDirectory(QFile::decodeName(folder.c_str()));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return std::nullopt;
+  return QFile::encodeName(chosen.first()).toStdString();
+}
+
 }  // namespace toolkit

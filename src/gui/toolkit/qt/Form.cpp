@@ -1,12 +1,15 @@
 // TForm on a top-level QWidget.
 #include "toolkit/Form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFont>
 #include <QMimeData>
+#include <QPointer>
+#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <QUrl>
@@ -31,7 +34,7 @@ QString DroppedFile(const QDropEvent* event) {
 
 class FormWidget : public QWidget {
  public:
-  explicit FormWidget(TForm& form) : QWidget(nullptr, Qt::Window), form_(form) {}
+  FormWidget(TForm& form, QWidget* owner) : QWidget(owner, Qt::Window), form_(form) {}
 
  protected:
   void closeEvent(QCloseEvent* event) override {
@@ -48,9 +51,21 @@ class FormWidget : public QWidget {
         showMinimized();
         return;
       case caHide:
+        event->accept();
+        return;
       case caFree:
         event->accept();
+        // Once the close is over: the form's widget is still at work here.
+        QTimer::singleShot(0, qApp, [widget = QPointer<QWidget>(this), form = &form_] {
+          if (widget != nullptr && form->Owner() != nullptr) form->Owner()->Destroy(form);
+        });
+        return;
     }
+  }
+
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    CallEvent(form_.OnResize, &form_);
   }
 
   void dragEnterEvent(QDragEnterEvent* event) override { Offered(event); }
@@ -88,7 +103,9 @@ class FormWidget : public QWidget {
 }  // namespace
 
 TForm::TForm(TComponent* Owner, std::string Name) : TWinControl(Owner, nullptr, std::move(Name)) {
-  SetImpl(std::make_unique<Impl>(*this, new FormWidget(*this)));
+  auto* owner = dynamic_cast<TForm*>(Owner);
+  SetImpl(std::make_unique<Impl>(
+      *this, new FormWidget(*this, owner != nullptr ? owner->GetImpl().Widget() : nullptr)));
   ApplyBorder();
 }
 
@@ -111,6 +128,20 @@ void TForm::SetClientSize(int width, int height) {
   } else {
     widget->resize(width, height);
   }
+}
+
+TRect TForm::FrameRect() const {
+  const QRect r = GetImpl().Widget()->frameGeometry();
+  return Bounds(r.x(), r.y(), r.width(), r.height());
+}
+
+void TForm::MoveFrameTo(TPoint pos) { GetImpl().Widget()->move(pos.X, pos.Y); }
+
+TRect TForm::WorkArea() const {
+  const QScreen* screen = GetImpl().Widget()->screen();
+  if (screen == nullptr) return {};
+  const QRect r = screen->availableGeometry();
+  return Bounds(r.x(), r.y(), r.width(), r.height());
 }
 
 void TForm::ApplyBorder() {

@@ -18,4 +18,18 @@ void TLabel::SetCaption(std::string_view caption) {
   qt::WidgetAs<QLabel>(*this).setText(qt::ToQt(caption));
 }
 
+void TLabel::SetFocusControl(TWinControl* control) {
+  qt::WidgetAs<QLabel>(*this).setBuddy(control != nullptr ? control->GetImpl().Widget() : nullptr);
+}
+
+void TLabel::SetFontColor(TColor color) {
+  QLabel& label = qt::WidgetAs<QLabel>(*this);
+  if (color == clDefault) {
+    label.setStyleSheet({});
+    return;
+  }
+  label.setStyleSheet(
+      QStringLiteral("color: %1").arg(QColor(RedOf(color), GreenOf(color), BlueOf(color)).name()));
+}
+
 }  // namespace toolkit

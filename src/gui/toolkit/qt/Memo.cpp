@@ -1,6 +1,7 @@
 // TMemo on a QPlainTextEdit.
 #include "toolkit/Memo.h"
 
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -71,6 +72,49 @@ void TMemo::SetScrollBars(TScrollStyle bars) {
   const auto policy = [](bool on) { return on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff; };
   widget.setVerticalScrollBarPolicy(policy(bars == ssVertical || bars == ssBoth));
   widget.setHorizontalScrollBarPolicy(policy(bars == ssHorizontal || bars == ssBoth));
+}
+
+void TMemo::SetText(std::string_view text) {
+  MemoWidget& widget = Widget(this);
+  widget.setPlainText(qt::ToQt(text));
+  widget.hasLines = !text.empty();
+}
+
+void TMemo::SetWordWrap(bool wrap) {
+  Widget(this).setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+void TMemo::SetFixedPitch(bool fixed) {
+  MemoWidget& widget = Widget(this);
+  widget.setFont(fixed ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont());
+}
+
+int TMemo::LineHeight() const { return Widget(this).fontMetrics().lineSpacing(); }
+
+void TMemo::SetMarks(const std::vector<TMark>& marks) {
+  MemoWidget& widget = Widget(this);
+  QList<QTextEdit::ExtraSelection> selections;
+  const QPalette& palette = widget.palette();
+  for (const TMark& mark : marks) {
+    const QTextBlock block = widget.document()->findBlockByNumber(mark.Line);
+    if (!block.isValid()) continue;
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + mark.Column);
+    cursor.setPosition(block.position() + mark.Column + mark.Length, QTextCursor::KeepAnchor);
+    QTextEdit::ExtraSelection selection;
+    selection.cursor = cursor;
+    selection.format.setBackground(palette.color(QPalette::Active, QPalette::Highlight));
+    selection.format.setForeground(palette.color(QPalette::Active, QPalette::HighlightedText));
+    selections << selection;
+  }
+  widget.setExtraSelections(selections);
+  if (selections.isEmpty()) return;
+  // The caret sits at the first mark's start, so that keys in the box go
+  // on from there, and the box scrolls it into view.
+  QTextCursor at = selections.front().cursor;
+  at.setPosition(at.selectionStart());
+  widget.setTextCursor(at);
+  widget.ensureCursorVisible();
 }
 
 bool TMemo::ReadOnly() const { return Widget(this).isReadOnly(); }

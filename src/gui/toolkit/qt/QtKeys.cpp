@@ -8,7 +8,7 @@ namespace toolkit::qt {
 
 namespace {
 
-constexpr std::array<std::pair<WORD, Qt::Key>, 15> kNamedKeys{{
+constexpr std::array<std::pair<WORD, Qt::Key>, 18> kNamedKeys{{
     {VK_BACK, Qt::Key_Backspace},
     {VK_TAB, Qt::Key_Tab},
     {VK_RETURN, Qt::Key_Return},
@@ -24,6 +24,9 @@ constexpr std::array<std::pair<WORD, Qt::Key>, 15> kNamedKeys{{
     {VK_DOWN, Qt::Key_Down},
     {VK_DELETE, Qt::Key_Delete},
     {VK_APPS, Qt::Key_Menu},
+    {VK_ADD, Qt::Key_Plus},
+    {VK_OEM_PLUS, Qt::Key_Equal},
+    {VK_OEM_MINUS, Qt::Key_Minus},
 }};
 
 }  // namespace

@@ -1,5 +1,4 @@
-// The Qt widget behind a toolkit control, for the code that is still
-// written against Qt (the preview window) and for tests of the Qt backend.
+// The Qt widget behind a toolkit control, for tests of the Qt backend.
 #pragma once
 
 class QWidget;

@@ -7,10 +7,10 @@
 #include <algorithm>
 
 #include "toolkit/Events.h"
-#include "toolkit/Text.h"
 #include "toolkit/qt/QtControl.h"
 #include "toolkit/qt/QtKeys.h"
 #include "toolkit/qt/QtStringGrid.h"
+#include "toolkit/qt/QtText.h"
 #include "toolkit/qt/StringGridPainter.h"
 
 namespace toolkit {

@@ -4,8 +4,8 @@
 #include <QPainter>
 
 #include "toolkit/StringGrid.h"
-#include "toolkit/Text.h"
 #include "toolkit/qt/QtStringGrid.h"
+#include "toolkit/qt/QtText.h"
 
 namespace toolkit::qt {
 

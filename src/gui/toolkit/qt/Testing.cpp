@@ -9,11 +9,16 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTest>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include "toolkit/Button.h"
 #include "toolkit/Form.h"
+#include "toolkit/ImageView.h"
+#include "toolkit/Memo.h"
 #include "toolkit/StringGrid.h"
 #include "toolkit/qt/QtControl.h"
 #include "toolkit/qt/QtKeys.h"
@@ -141,6 +146,18 @@ bool DropFiles(TForm& form, const std::vector<std::string>& files, TPoint pos) {
   return drop.isAccepted();
 }
 
+void Wheel(TControl& control, TPoint pos, int delta, TShiftState shift) {
+  auto [widget, at] = Under(control, pos);
+  // A scroll area's frame passes the wheel to its viewport.
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) {
+    at = area->viewport()->mapFrom(widget, at);
+    widget = area->viewport();
+  }
+  QWheelEvent event(at, widget->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, qt::ShiftToQt(shift),
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(widget, &event);
+}
+
 bool CloseByUser(TForm& form) { return WidgetOf(form)->close(); }
 
 TWinControl* FocusedControl() {
@@ -175,7 +192,7 @@ std::string ShownCell(TStringGrid& grid, int col, int row) {
 
 TShownFont ShownFont(TControl& control) {
   const QFontInfo font(WidgetOf(control)->font());
-  return {qt::FromQt(font.family()), font.pixelSize()};
+  return {qt::FromQt(font.family()), font.pixelSize(), font.fixedPitch()};
 }
 
 bool IsResizable(TForm& form) {
@@ -198,6 +215,47 @@ std::vector<std::string> WindowTitles() {
     if (widget->isVisible()) titles.push_back(qt::FromQt(widget->windowTitle()));
   }
   return titles;
+}
+
+bool ModalShown() { return QApplication::activeModalWidget() != nullptr; }
+
+namespace {
+
+TPicture FromImage(const QImage& grabbed) {
+  const QImage image = grabbed.convertToFormat(QImage::Format_RGBA8888);
+  TPicture picture{image.width(), image.height(), {}};
+  const auto row = static_cast<std::size_t>(image.width()) * 4;
+  picture.Pixels.resize(row * static_cast<std::size_t>(image.height()));
+  for (int y = 0; y < image.height(); ++y) {
+    std::copy_n(image.constScanLine(y), row,
+                picture.Pixels.data() + row * static_cast<std::size_t>(y));
+  }
+  return picture;
+}
+
+QPlainTextEdit& Box(TMemo& memo) { return qt::WidgetAs<QPlainTextEdit>(memo); }
+
+}  // namespace
+
+TPicture Grab(TControl& control) { return FromImage(WidgetOf(control)->grab().toImage()); }
+
+TPicture GrabPicture(TImageView& view) {
+  QWidget* picture = qt::WidgetAs<QScrollArea>(view).widget();
+  return FromImage(picture->grab().toImage());
+}
+
+std::vector<std::string> MarkedTexts(TMemo& memo) {
+  std::vector<std::string> texts;
+  for (const auto& selection : Box(memo).extraSelections()) {
+    texts.push_back(qt::FromQt(selection.cursor.selectedText()));
+  }
+  return texts;
+}
+
+int CaretLine(TMemo& memo) { return Box(memo).textCursor().blockNumber(); }
+
+bool CaretInView(TMemo& memo) {
+  return Box(memo).viewport()->rect().contains(Box(memo).cursorRect());
 }
 
 }  // namespace toolkit::testing

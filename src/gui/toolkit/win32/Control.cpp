@@ -164,6 +164,29 @@ void TControl::SetBounds(int Left, int Top, int Width, int Height) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+TSize TControl::PreferredSize() const {
+  const HWND window = GetImpl().Handle();
+  // A button knows its own; for the rest, the text in the control's font.
+  SIZE ideal{};
+  wchar_t name[32] = {};
+  ::GetClassNameW(window, name, 32);
+  if (std::wstring_view(name) == WC_BUTTONW &&
+      ::SendMessageW(window, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)) != FALSE) {
+    return {win32::Unscale(window, ideal.cx), win32::Unscale(window, ideal.cy)};
+  }
+  const int length = ::GetWindowTextLengthW(window);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), length + 1)));
+  const HDC dc = ::GetDC(window);
+  const HGDIOBJ old =
+      ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)));
+  RECT r{0, 0, 0, 0};
+  ::DrawTextW(dc, text.empty() ? L" " : text.c_str(), -1, &r, DT_CALCRECT | DT_NOPREFIX);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(window, dc);
+  return {win32::Unscale(window, r.right), win32::Unscale(window, r.bottom)};
+}
+
 bool TControl::Enabled() const { return ::IsWindowEnabled(GetImpl().Handle()) != FALSE; }
 
 void TControl::SetEnabled(bool enabled) {

@@ -59,4 +59,37 @@ std::optional<std::string> backend::RunFileDialog(TForm* owner, DialogKind kind,
   return win32::Narrow(file.data());
 }
 
+std::optional<std::string> backend::RunFolderDialog(TForm* owner, const std::string& title,
+                                                    const std::string& folder) {
+  IFileOpenDialog* dialog = nullptr;
+  if (FAILED(::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_PPV_ARGS(&dialog)))) {
+    return std::nullopt;
+  }
+  DWORD options = 0;
+  dialog->GetOptions(&options);
+  dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_NOCHANGEDIR);
+  dialog->SetTitle(win32::Widen(title).c_str());
+  IShellItem* start = nullptr;
+  if (!folder.empty() && SUCCEEDED(::SHCreateItemFromParsingName(win32::Widen(folder).c_str(),
+                                                                 nullptr, IID_PPV_ARGS(&start)))) {
+    dialog->SetFolder(start);
+    start->Release();
+  }
+  std::optional<std::string> chosen;
+  if (SUCCEEDED(dialog->Show(owner != nullptr ? owner->GetImpl().Handle() : ::GetActiveWindow()))) {
+    IShellItem* item = nullptr;
+    if (SUCCEEDED(dialog->GetResult(&item))) {
+      wchar_t* path = nullptr;
+      if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+        chosen = win32::Narrow(path);
+        ::CoTaskMemFree(path);
+      }
+      item->Release();
+    }
+  }
+  dialog->Release();
+  return chosen;
+}
+
 }  // namespace toolkit

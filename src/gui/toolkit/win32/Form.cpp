@@ -208,10 +208,19 @@ bool FormImpl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
           ::ShowWindow(window, SW_MINIMIZE);
           return true;
         case caHide:
-        case caFree:
           ::ShowWindow(window, SW_HIDE);
           if (Application != nullptr && Application->MainForm() == &form_) ::PostQuitMessage(0);
           return true;
+        case caFree: {
+          ::ShowWindow(window, SW_HIDE);
+          if (Application != nullptr && Application->MainForm() == &form_) ::PostQuitMessage(0);
+          // Once the close is over: the form's window is still at work here.
+          TForm* form = &form_;
+          PostCall(nullptr, [form, alive = std::weak_ptr<bool>(alive_)] {
+            if (!alive.expired() && form->Owner() != nullptr) form->Owner()->Destroy(form);
+          });
+          return true;
+        }
       }
       return true;
     }
@@ -262,6 +271,9 @@ bool FormImpl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
       DroppedFiles(reinterpret_cast<HDROP>(wParam));
       result = 0;
       return true;
+    case WM_SIZE:
+      if (wParam != SIZE_MINIMIZED) CallEvent(form_.OnResize, &form_);
+      return false;
     case WM_DPICHANGED:
       RescaleTo(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       result = 0;
@@ -350,6 +362,28 @@ void TForm::Show() {
   ::ShowWindow(window, SW_SHOW);
   ::SetForegroundWindow(window);
   ::UpdateWindow(window);
+}
+
+TRect TForm::FrameRect() const {
+  RECT r{};
+  ::GetWindowRect(GetImpl().Handle(), &r);
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+void TForm::MoveFrameTo(TPoint pos) {
+  ::SetWindowPos(GetImpl().Handle(), nullptr, pos.X, pos.Y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TRect TForm::WorkArea() const {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!::GetMonitorInfoW(::MonitorFromWindow(GetImpl().Handle(), MONITOR_DEFAULTTONEAREST),
+                         &monitor)) {
+    return {};
+  }
+  const RECT& r = monitor.rcWork;
+  return {r.left, r.top, r.right, r.bottom};
 }
 
 void TForm::Close() { ::SendMessageW(GetImpl().Handle(), WM_CLOSE, 0, 0); }

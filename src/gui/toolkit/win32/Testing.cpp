@@ -331,7 +331,8 @@ TShownFont ShownFont(TControl& control) {
   LOGFONTW logical{};
   if (font == nullptr || ::GetObjectW(font, sizeof logical, &logical) == 0) return {};
   return {win32::Narrow(logical.lfFaceName),
-          win32::Unscale(window, logical.lfHeight < 0 ? -logical.lfHeight : logical.lfHeight)};
+          win32::Unscale(window, logical.lfHeight < 0 ? -logical.lfHeight : logical.lfHeight),
+          (logical.lfPitchAndFamily & 0x3) == FIXED_PITCH};
 }
 
 bool IsResizable(TForm& form) {

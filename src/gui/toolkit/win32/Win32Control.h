@@ -28,6 +28,7 @@
 #include <shellapi.h>
 #include <ole2.h>
 #include <shlobj.h>
+#include <shobjidl.h>
 // clang-format on
 #undef FindText
 

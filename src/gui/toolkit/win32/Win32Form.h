@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,8 @@ class FormImpl : public TControl::Impl {
   void RescaleTo(int dpi, const RECT& suggested);
 
   TForm& form_;
+  // Gone with the form: a close posted for later finds it expired.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   HFONT font_ = nullptr;
   HACCEL accelerators_ = nullptr;
   HWND lastFocus_ = nullptr;

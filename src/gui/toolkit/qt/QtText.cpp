@@ -1,8 +1,9 @@
-// The preview window's Qt text (see Text.h).
-#include "toolkit/Text.h"
+// The grid's 8-bit text as Qt text.
+#include "toolkit/qt/QtText.h"
 
-#include <QFile>
 #include <QString>
+
+#include "toolkit/Text.h"
 
 namespace toolkit {
 
@@ -18,7 +19,5 @@ QString AnsiToString(std::string_view text) {
   const std::string shown = ShownText(text);
   return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
 }
-
-std::string StringToAnsi(const QString& text) { return QFile::encodeName(text).toStdString(); }
 
 }  // namespace toolkit

@@ -1,0 +1,69 @@
+// Writing and finding files in a folder tree by relative paths, for trees
+// whose contents may come from anyone (an unpacked archive, a mod someone
+// shared): nothing below the tree's root is ever followed if it is a symbolic
+// link or another kind of reparse point, so no file is written or read
+// outside the tree.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "result.h"
+
+namespace asrkit {
+
+enum class FolderState { kMissing, kEmpty, kNotEmpty, kNotFolder };
+
+// What stands at `path`: nothing, a folder (empty or not, a link to a folder
+// counts as one: the user named it), or something else. `error` says why
+// when it cannot be told; the state is then kNotFolder.
+FolderState InspectFolder(const std::string& path, Status& error);
+
+// Relative paths use '/' between components; the caller makes sure that no
+// component is empty, "." or "..", so that every path stays inside the root.
+class FolderTree {
+ public:
+  FolderTree();
+  ~FolderTree();
+  FolderTree(FolderTree&&) noexcept;
+  FolderTree& operator=(FolderTree&&) noexcept;
+  FolderTree(const FolderTree&) = delete;
+  FolderTree& operator=(const FolderTree&) = delete;
+
+  // Opens `root`, an existing folder.
+  Status Open(const std::string& root);
+
+  // Writes `bytes` to `relative`, creating the folders on the way. The file
+  // appears under its name only once it is complete, so a kill part-way
+  // leaves no half file under that name. With `replace`, whatever stands at
+  // the file's path or at a folder's path on the way (a file, a link, an
+  // empty folder where the file goes) is replaced; without it, that is an
+  // error. A link is always replaced itself, never followed.
+  Status WriteFile(std::string_view relative, std::span<const std::uint8_t> bytes, bool replace);
+
+  // Checks that `relative` is a regular file reached through folders only,
+  // none of them a link, and gives its path for opening and its size.
+  Status FindFile(std::string_view relative, std::string& path, std::int64_t& size);
+
+  // Reads `relative`, checked as FindFile checks it, whole into the bytes
+  // `place` gives for its size; when `place` gives nothing, the file is not
+  // read. Saves the path walk and the second look of FindFile + opening by
+  // path, which counts when a tree holds tens of thousands of files.
+  using Placement = std::function<std::optional<std::span<std::uint8_t>>(std::int64_t size)>;
+  Status ReadFile(std::string_view relative, const Placement& place);
+
+  // The path of `relative` as messages show it: root, separator, relative,
+  // with the platform's separators.
+  std::string PathOf(std::string_view relative) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace asrkit

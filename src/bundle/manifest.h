@@ -1,0 +1,54 @@
+// asrkit-manifest.json: what pack needs to rebuild an archive from an
+// unpacked folder, chunk by chunk in archive order. Version 1:
+//
+//   {"format": "asrkit-manifest", "version": 1, "hash": "xxh64",
+//    "chunks": [
+//      {"kind": "payload", "tag": "RSCF", "file": "tex/rock.dds",
+//       "name": "tex\\rock.tga", "header": "<hex>", "size": 64, "xxh64": "<16 hex>"},
+//      {"kind": "chunk", "tag": "TXST", "file": "chunks/000002.TXST.bin",
+//       "size": 16, "xxh64": "<16 hex>"}]}
+//
+// "payload": a well-formed resource chunk; its file holds the payload and
+// "header" every byte of the chunk before it. "chunk": any other chunk, whole
+// in its file. "tag" is the four tag bytes as text when all are printable
+// ASCII, else as 8 hex digits. "size" and "xxh64" describe the file as
+// unpacked, so that pack can tell whether it changed. "name" is the
+// resource name for people to read; pack does not use it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "result.h"
+
+namespace asrkit {
+
+inline constexpr int kManifestVersion = 1;
+
+struct ManifestEntry {
+  enum class Kind { kPayload, kChunk };
+  Kind kind = Kind::kChunk;
+  std::array<std::uint8_t, 4> tag{};
+  std::string file;                  // relative, '/' between folders
+  std::string name;                  // payload only: the resource name as UTF-8
+  std::vector<std::uint8_t> header;  // payload only: the chunk's bytes before the payload
+  std::int64_t size = 0;             // bytes of the file as unpacked
+  std::uint64_t hash = 0;            // ContentHash of them
+};
+
+struct Manifest {
+  std::vector<ManifestEntry> chunks;
+};
+
+std::string WriteManifest(const Manifest& manifest);
+
+// Parses and checks a manifest: the format and version, every field of every
+// entry, file paths that stay inside the folder, and headers that form the
+// resource chunk they claim to (tag, length and payload size fields). Errors
+// name `source` and the chunk's number.
+Status ReadManifest(std::string_view text, const std::string& source, Manifest& manifest);
+
+}  // namespace asrkit

@@ -1,0 +1,175 @@
+#include "pack.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+#include "archive_format.h"
+#include "archive_state.h"
+#include "archive_writer.h"
+#include "chunk_file.h"
+#include "content_hash.h"
+#include "file_io.h"
+#include "folder_io.h"
+#include "manifest.h"
+#include "payload_file.h"
+#include "resource_chunk.h"
+#include "safe_names.h"
+
+namespace asrkit {
+
+namespace {
+
+constexpr std::int64_t kMostArchiveBytes = std::numeric_limits<std::int32_t>::max();
+
+// The save's positions follow the reading's on one bar.
+class SecondHalf : public ProgressSink {
+ public:
+  SecondHalf(ProgressSink& whole, std::int32_t offset) : whole_(whole), offset_(offset) {}
+  void SetPosition(std::int32_t position) override { whole_.SetPosition(offset_ + position); }
+
+ private:
+  ProgressSink& whole_;
+  std::int32_t offset_;
+};
+
+Status ReadManifestFile(FolderTree& tree, Manifest& manifest) {
+  std::string path;
+  std::int64_t size = 0;
+  if (Status status = tree.FindFile(kManifestFileName, path, size); !status.ok()) return status;
+  InputFile file;
+  if (Status status = file.Open(path); !status.ok()) return status;
+  size = file.Size();
+  if (size < 0 || size > kMostArchiveBytes) {
+    return {ErrorKind::kTooLarge, "Cannot read a manifest of that size: " + path};
+  }
+  std::string text(static_cast<std::size_t>(size), '\0');
+  if (file.Read({reinterpret_cast<std::uint8_t*>(text.data()), text.size()}) != size) {
+    return {ErrorKind::kShortRead, "Cannot read " + path + " in full"};
+  }
+  return ReadManifest(text, path, manifest);
+}
+
+// The path by which the import commands open a file that changed.
+Status FindPath(FolderTree& tree, const ManifestEntry& entry, std::string& path) {
+  std::int64_t size = 0;
+  return tree.FindFile(entry.file, path, size);
+}
+
+bool SameContent(const ManifestEntry& entry, std::span<const std::uint8_t> bytes) {
+  return static_cast<std::int64_t>(bytes.size()) == entry.size && ContentHash(bytes) == entry.hash;
+}
+
+// Chunk i from a whole-chunk file: the bytes as read when they are as
+// unpacked, else the file read again as import-chunk reads it.
+Status ReadWholeChunk(FolderTree& tree, ArchiveState& state, std::int32_t i,
+                      const ManifestEntry& entry, ByteBuffer block, bool& changed) {
+  bool read = false;
+  Status status =
+      tree.ReadFile(entry.file, [&](std::int64_t n) -> std::optional<std::span<std::uint8_t>> {
+        if (n != entry.size || block.size() != n) return std::nullopt;
+        read = true;
+        return block.bytes();
+      });
+  if (!status.ok()) return status;
+  changed = !read || !SameContent(entry, block.bytes());
+  if (changed) {
+    std::string path;
+    if (status = FindPath(tree, entry, path); !status.ok()) return status;
+    return ReadChunkFile(state, i, path);
+  }
+  if (!std::equal(entry.tag.begin(), entry.tag.end(), block.data())) {
+    return {ErrorKind::kMalformed, "The manifest's tag for chunk " + std::to_string(i + 1) +
+                                       " does not match " + tree.PathOf(entry.file)};
+  }
+  ReplaceBlock(state, i, std::move(block));
+  return Status::Ok();
+}
+
+// Chunk i from its header and a payload file: the original bytes when the
+// file is as unpacked, else the header with the file loaded as
+// import-payload loads it.
+Status ReadPayloadChunk(FolderTree& tree, ArchiveState& state, std::int32_t i,
+                        const ManifestEntry& entry, ByteBuffer block, bool& changed) {
+  const auto k = static_cast<std::int32_t>(entry.header.size());
+  bool read = false;
+  Status status =
+      tree.ReadFile(entry.file, [&](std::int64_t n) -> std::optional<std::span<std::uint8_t>> {
+        if (n != entry.size || block.size() != k + n) return std::nullopt;
+        std::copy(entry.header.begin(), entry.header.end(), block.data());
+        read = true;
+        return block.bytes().subspan(static_cast<std::size_t>(k));
+      });
+  if (!status.ok()) return status;
+  changed = !read || !SameContent(entry, block.bytes().subspan(static_cast<std::size_t>(k)));
+  if (!changed) {
+    ReplaceBlock(state, i, std::move(block));
+    return Status::Ok();
+  }
+  // The header as a resource chunk with an empty payload: what import-payload
+  // keeps of it is then exactly the header.
+  ByteBuffer kept = ByteBuffer::CopyOf(entry.header);
+  WriteLE32(kept.data() + 4, k);
+  WriteLE32(kept.data() + kPayloadSizeOffset, 0);
+  ReplaceBlock(state, i, std::move(kept));
+  std::string path;
+  if (status = FindPath(tree, entry, path); !status.ok()) return status;
+  return ImportPayload(state, i, path);
+}
+
+}  // namespace
+
+PackResult Pack(const std::string& folder, const std::string& archive, ProgressSink& progress) {
+  PackResult result;
+  FolderTree tree;
+  if (result.status = tree.Open(folder); !result.status.ok()) return result;
+  Manifest manifest;
+  if (result.status = ReadManifestFile(tree, manifest); !result.status.ok()) return result;
+  const auto count = static_cast<std::int32_t>(manifest.chunks.size());
+
+  // Room for every chunk as the manifest records it, in one allocation:
+  // tens of thousands of small ones cost more than reading the files. A file
+  // that changed is loaded into a block of its own.
+  std::vector<std::int32_t> planned(manifest.chunks.size());
+  std::int64_t room = 0;
+  for (std::size_t i = 0; i < manifest.chunks.size(); ++i) {
+    const ManifestEntry& entry = manifest.chunks[i];
+    planned[i] =
+        static_cast<std::int32_t>(static_cast<std::int64_t>(entry.header.size()) + entry.size);
+    room += planned[i];
+  }
+  std::vector<ByteBuffer> blocks =
+      ByteBuffer::Share(ByteBuffer::Uninitialised(static_cast<std::int32_t>(room)), planned);
+
+  ArchiveState state;
+  state.ChunkCount = count;
+  state.ChunkSizes.assign(static_cast<std::size_t>(count) + 1, 0);
+  state.ChunkTags.assign(static_cast<std::size_t>(count) + 1, 0);
+  state.ChunkBlocks.resize(static_cast<std::size_t>(count) + 1);
+  state.TableBuilt = true;
+  progress.SetMax(2 * count);
+  std::int64_t total = kHeaderSize + kTerminatorSize;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const ManifestEntry& entry = manifest.chunks[static_cast<std::size_t>(i)];
+    ByteBuffer block = std::move(blocks[static_cast<std::size_t>(i)]);
+    bool changed = false;
+    result.status = entry.kind == ManifestEntry::Kind::kPayload
+                        ? ReadPayloadChunk(tree, state, i, entry, std::move(block), changed)
+                        : ReadWholeChunk(tree, state, i, entry, std::move(block), changed);
+    if (!result.status.ok()) return result;
+    if (changed) result.changed.push_back(entry.file);
+    total += state.ChunkSizes[static_cast<std::size_t>(i)];
+    if (total > kMostArchiveBytes) {
+      result.status = {ErrorKind::kTooLarge, "Not packed: with " + tree.PathOf(entry.file) +
+                                                 " the archive would be 2 GiB or more"};
+      return result;
+    }
+    progress.SetPosition(i);
+  }
+  SecondHalf saving(progress, count);
+  result.status = SaveArchive(state, archive, saving);
+  if (result.status.ok()) result.chunks = count;
+  return result;
+}
+
+}  // namespace asrkit

@@ -1,0 +1,55 @@
+// TEdit on a QLineEdit.
+#include "toolkit/Edit.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "toolkit/Events.h"
+#include "toolkit/qt/QtControl.h"
+#include "toolkit/qt/QtKeys.h"
+
+namespace toolkit {
+
+namespace {
+
+class EditWidget : public QLineEdit {
+ public:
+  EditWidget(TEdit& edit, QWidget* parent) : QLineEdit(parent), edit_(edit) {
+    connect(this, &QLineEdit::textChanged, this, [this] { CallEvent(edit_.OnChange, &edit_); });
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    WORD key = qt::KeyFromQt(event->key());
+    if (key != 0 && edit_.OnKeyDown) {
+      CallEvent(edit_.OnKeyDown, &edit_, key, qt::ShiftFromQt(event->modifiers()));
+      if (key == 0) {
+        event->accept();
+        return;
+      }
+    }
+    QLineEdit::keyPressEvent(event);
+  }
+
+ private:
+  TEdit& edit_;
+};
+
+QLineEdit& Line(const TEdit& edit) { return qt::WidgetAs<QLineEdit>(edit); }
+
+}  // namespace
+
+TEdit::TEdit(TComponent* Owner, TWinControl* Parent, std::string Name)
+    : TWinControl(Owner, Parent, std::move(Name)) {
+  SetImpl(std::make_unique<Impl>(*this, new EditWidget(*this, qt::ContainerOf(Parent))));
+}
+
+std::string TEdit::Text() const { return qt::FromQt(Line(*this).text()); }
+
+void TEdit::SetText(std::string_view text) { Line(*this).setText(qt::ToQt(text)); }
+
+void TEdit::SetTextHint(std::string_view hint) { Line(*this).setPlaceholderText(qt::ToQt(hint)); }
+
+void TEdit::SelectAll() { Line(*this).selectAll(); }
+
+}  // namespace toolkit
