@@ -10,6 +10,8 @@ void InstallAboutBox(TForm& form) {
   form.AddShortCut(
       toolkit::ShortCut(toolkit::VK_F1, 0), [&form] { ShowAboutBox(&form); },
       toolkit::TShortCutScope::kApplication);
+  // Where the window system gives the window a menu of its own, there too.
+  form.AddSystemMenuItem("About asrkit...", [&form] { ShowAboutBox(&form); });
 }
 
 void ShowAboutBox(TForm* owner) {

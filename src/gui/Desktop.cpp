@@ -49,10 +49,15 @@ std::string TForm1::TabelaDragFile(TObject* /*Sender*/, int Row) {
   if (!dragFolder_) dragFolder_ = std::make_unique<toolkit::TTempFolder>();
   const std::string root = dragFolder_->Path();
   if (root.empty()) return {};
+  // The window's paths are UTF-8 on every platform, which a path made
+  // from a plain string is not on Windows.
+  const auto native = [](const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+  };
   std::error_code ignored;
-  std::filesystem::remove_all(root + "/" + std::to_string(drags_), ignored);
+  std::filesystem::remove_all(native(root + "/" + std::to_string(drags_)), ignored);
   const std::string folder = root + "/" + std::to_string(++drags_);
-  std::filesystem::create_directory(folder, ignored);
+  std::filesystem::create_directory(native(folder), ignored);
 
   const bool payload = State.ChunkTags[static_cast<std::size_t>(index)] == asrkit::TagRSCF &&
                        asrkit::IsWellFormedResource(State, index);

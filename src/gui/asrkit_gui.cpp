@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "Main.h"
@@ -19,11 +20,17 @@
 
 namespace {
 
-// The dialog gives a full name, and so the title and the log do.
+// The dialog gives a full name, and so the title and the log do. The
+// arguments are UTF-8 on every platform (the application object sees to it
+// on Windows), so they are taken and given back as UTF-8 paths.
 std::string FullPath(const char* given) {
+  const std::string_view name(given);
   std::error_code error;
-  const std::filesystem::path full = std::filesystem::absolute(given, error);
-  return error ? std::string(given) : full.lexically_normal().string();
+  const std::filesystem::path full =
+      std::filesystem::absolute(std::u8string(name.begin(), name.end()), error);
+  if (error) return std::string(given);
+  const std::u8string text = full.lexically_normal().u8string();
+  return std::string(text.begin(), text.end());
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ class BlockTest : public WindowTest {
 TEST_F(BlockTest, ExportChunkWritesTheSelectedChunk) {
   SelectRow(3);
   Click("BlockToFile");
-  const std::string path = folder + "/BLOCK.3.bin";
+  const std::string path = asrkit::testing::NativePath(folder + "/BLOCK.3.bin");
   EXPECT_EQ(LogFrom(start), (Lines{"Chunk saved to: " + Shown(path)}));
   EXPECT_EQ(ReadFile(path), chunks[2]);
 }
@@ -65,7 +65,9 @@ TEST_F(BlockTest, ExportAllWritesEveryChunkFile) {
   Click("AllBlocksToFile");
   EXPECT_EQ(LogFrom(start), (Lines{"Saving chunks...                ", "Saved.     "}));
   for (std::size_t i = 0; i < chunks.size(); ++i) {
-    EXPECT_EQ(ReadFile(folder + "/BLOCK." + std::to_string(i + 1) + ".bin"), chunks[i]);
+    EXPECT_EQ(
+        ReadFile(asrkit::testing::NativePath(folder + "/BLOCK." + std::to_string(i + 1) + ".bin")),
+        chunks[i]);
   }
   EXPECT_EQ(form->ProgressBar1->Max(), 3);
   EXPECT_EQ(form->ProgressBar1->Position(), 2);
@@ -85,8 +87,8 @@ TEST_F(BlockTest, ExportAllIntoAFileInsteadOfAFolderSaysSoOnceAndNotSaved) {
 // named, and the summary does not claim the export was saved.
 TEST_F(BlockTest, ExportAllReportsEachFailedFileAndDoesNotClaimSaved) {
   std::filesystem::create_directory(folder);
-  std::filesystem::create_directory(folder + "/BLOCK.2.bin");
-  std::filesystem::create_directory(folder + "/BLOCK.3.bin");
+  std::filesystem::create_directory(asrkit::testing::NativePath(folder + "/BLOCK.2.bin"));
+  std::filesystem::create_directory(asrkit::testing::NativePath(folder + "/BLOCK.3.bin"));
   dialogs.AnswerBox(true);
   Click("AllBlocksToFile");
   const Lines lines = LogFrom(start);

@@ -33,8 +33,9 @@ class PayloadTest : public WindowTest {
 TEST_F(PayloadTest, SaveToFileWritesThePayloadUnderTheResourceName) {
   SelectRow(2);
   Click("SaveDataButton");
-  EXPECT_EQ(LogFrom(start), (Lines{"Saved to: " + Shown(folder + "/rock.dds")}));
-  EXPECT_EQ(ReadFile(folder + "/rock.dds"), dds);
+  EXPECT_EQ(LogFrom(start),
+            (Lines{"Saved to: " + Shown(asrkit::testing::NativePath(folder + "/rock.dds"))}));
+  EXPECT_EQ(ReadFile(asrkit::testing::NativePath(folder + "/rock.dds")), dds);
 }
 
 TEST_F(PayloadTest, BothCommandsIgnoreAChunkThatIsNotAResource) {
@@ -86,7 +87,7 @@ TEST_F(PayloadTest, LoadFromFileReplacesThePayloadAndNamesTheGridRow) {
   Click("SaveDataButton");
   Bytes expected = Payload("RIFF", 5);
   expected.resize(8, 0);
-  EXPECT_EQ(ReadFile(folder + "/rock.wav"), expected);
+  EXPECT_EQ(ReadFile(asrkit::testing::NativePath(folder + "/rock.wav")), expected);
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ const Shortcut kShortcuts[] = {
      [](const Lines& lines, const ScriptedDialogs&) {
        ASSERT_EQ(lines.size(), 1U);
        EXPECT_TRUE(lines[0].starts_with("Chunk saved to: "));
-       EXPECT_TRUE(lines[0].ends_with("/level1/BLOCK.2.bin"));
+       EXPECT_TRUE(lines[0].ends_with(asrkit::testing::NativePath("/level1/BLOCK.2.bin")));
      }},
 };
 

@@ -119,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuEntry{"ExportChunk", "Export Chunk", 2, [](ScriptedDialogs&) {},
                                 [](RowMenuTest&, const Lines& lines) {
                                   ASSERT_EQ(lines.size(), 1U);
-                                  EXPECT_TRUE(lines[0].ends_with("/level1/BLOCK.2.bin"));
+                                  EXPECT_TRUE(lines[0].ends_with(
+                                      asrkit::testing::NativePath("/level1/BLOCK.2.bin")));
                                 }},
                       MenuEntry{"ImportChunk", "Import Chunk", 2,
                                 [](ScriptedDialogs& d) { d.CancelFile("BlockFromFileDialog"); },
@@ -129,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuEntry{"SaveToFile", "Save to File", 1, [](ScriptedDialogs&) {},
                                 [](RowMenuTest&, const Lines& lines) {
                                   ASSERT_EQ(lines.size(), 1U);
-                                  EXPECT_TRUE(lines[0].ends_with("/level1/rock.dds"));
+                                  EXPECT_TRUE(lines[0].ends_with(
+                                      asrkit::testing::NativePath("/level1/rock.dds")));
                                 }},
                       MenuEntry{
                           "LoadFromFile", "Load from File", 1,
@@ -172,7 +174,7 @@ TEST_F(RowMenuTest, TheMenuKeyOpensItForTheSelectedRow) {
   ASSERT_NE(dialogs.LastMenu(), nullptr);
   EXPECT_EQ(form->Tabela->Row(), 2);
   ASSERT_EQ(LogCount(), before + 1);
-  EXPECT_TRUE(Log().back().ends_with("/level1/BLOCK.2.bin"));
+  EXPECT_TRUE(Log().back().ends_with(asrkit::testing::NativePath("/level1/BLOCK.2.bin")));
   // Shift+F10 is the menu key of keyboards without one.
   const std::size_t asked = dialogs.Asked().size();
   dialogs.ChooseMenuEntry("");

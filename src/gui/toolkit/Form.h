@@ -79,6 +79,11 @@ class TForm : public TWinControl {
                    TShortCutScope scope = TShortCutScope::kForm);
   bool HasShortCut(TShortCut shortcut) const;
 
+  // Adds an entry at the end of the window's system menu (the menu of the
+  // title bar's icon); false where the window system gives the program no
+  // such menu.
+  bool AddSystemMenuItem(std::string_view caption, std::function<void()> action);
+
   // Whether a file from another program may be dropped on the form. It takes
   // a drag that carries exactly one local file; `OnDropFile` gets its path
   // and the point in the form's client coordinates. Drags from this program

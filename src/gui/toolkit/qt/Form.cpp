@@ -179,6 +179,11 @@ void TForm::BindShortCut(TShortCut shortcut, std::function<void()> action, TShor
   QObject::connect(key, &QShortcut::activated, GetImpl().Widget(), std::move(action));
 }
 
+bool TForm::AddSystemMenuItem(std::string_view /*caption*/, std::function<void()> /*action*/) {
+  // Qt reaches no window manager's menu.
+  return false;
+}
+
 void TForm::SetAcceptFiles(bool accept) { GetImpl().Widget()->setAcceptDrops(accept); }
 
 void TForm::TabOrderChanged() {

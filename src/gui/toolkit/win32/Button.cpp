@@ -1,0 +1,67 @@
+// TButton on a BUTTON.
+#include "toolkit/Button.h"
+
+#include "toolkit/win32/Win32Control.h"
+
+namespace toolkit {
+
+namespace {
+
+class ButtonImpl : public TControl::Impl {
+ public:
+  ButtonImpl(TButton& button, HWND window) : Impl(button, window), button_(button) {}
+
+  bool OnNotify(UINT message, WPARAM wParam, LPARAM /*lParam*/, LRESULT& result) override {
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+      button_.Click();
+      result = 0;
+      return true;
+    }
+    return false;
+  }
+
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
+    // Return presses the focused button, as Space does; held down, the key
+    // would press again and again, so only the first press counts.
+    if (message == WM_GETDLGCODE) {
+      const auto* key = reinterpret_cast<const MSG*>(lParam);
+      result = ::DefSubclassProc(Handle(), message, wParam, lParam);
+      if (key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_RETURN) {
+        result |= DLGC_WANTMESSAGE;
+      }
+      return true;
+    }
+    if (message == WM_KEYDOWN && wParam == VK_RETURN) {
+      const bool repeated = (lParam & (1L << 30)) != 0;
+      const bool modified =
+          (::GetKeyState(VK_SHIFT) | ::GetKeyState(VK_CONTROL) | ::GetKeyState(VK_MENU)) & 0x8000;
+      if (!repeated && !modified) button_.Click();
+      result = 0;
+      return true;
+    }
+    if (message == WM_CHAR && wParam == L'\r') {
+      result = 0;
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  TButton& button_;
+};
+
+}  // namespace
+
+TButton::TButton(TComponent* Owner, TWinControl* Parent, std::string Name)
+    : TWinControl(Owner, Parent, std::move(Name)) {
+  SetImpl(std::make_unique<ButtonImpl>(
+      *this, win32::CreateChild(WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 0, Parent)));
+}
+
+std::string TButton::Caption() const { return win32::WindowText(GetImpl().Handle()); }
+
+void TButton::SetCaption(std::string_view caption) {
+  ::SetWindowTextW(GetImpl().Handle(), win32::Widen(caption).c_str());
+}
+
+}  // namespace toolkit

@@ -1,0 +1,446 @@
+// TForm on a top-level window.
+#include "toolkit/Form.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "toolkit/Application.h"
+#include "toolkit/Events.h"
+#include "toolkit/win32/Win32Form.h"
+
+namespace toolkit {
+
+namespace win32 {
+
+bool g_draggingOut = false;
+
+namespace {
+
+constexpr wchar_t kFormClass[] = L"AsrkitForm";
+constexpr UINT kFirstShortCutCommand = 0x7000;
+constexpr UINT kFirstSystemMenuCommand = 0x0100;
+
+struct BoundShortCut {
+  FormImpl* form;  // nullptr once the form has gone
+  TShortCut shortcut;
+  TShortCutScope scope;
+  std::function<void()> action;
+};
+
+std::vector<BoundShortCut>& ShortCuts() {
+  static std::vector<BoundShortCut> shortcuts;
+  return shortcuts;
+}
+
+std::vector<FormImpl*>& Forms() {
+  static std::vector<FormImpl*> forms;
+  return forms;
+}
+
+void RegisterFormClass() {
+  static const bool registered = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = ::DefWindowProcW;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.hIcon = ::LoadIconW(wc.hInstance, MAKEINTRESOURCEW(1));
+    if (wc.hIcon == nullptr) wc.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
+    wc.hIconSm = static_cast<HICON>(::LoadImageW(wc.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                 ::GetSystemMetrics(SM_CXSMICON),
+                                                 ::GetSystemMetrics(SM_CYSMICON), 0));
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = kFormClass;
+    return ::RegisterClassExW(&wc) != 0;
+  }();
+  (void)registered;
+}
+
+DWORD FormStyle(TBorderStyle border, TBorderIcons icons) {
+  DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
+  if (icons.biSystemMenu) style |= WS_SYSMENU;
+  if (icons.biMinimize) style |= WS_MINIMIZEBOX;
+  if (icons.biMaximize) style |= WS_MAXIMIZEBOX;
+  if (border == TBorderStyle::bsSizeable) style |= WS_THICKFRAME;
+  return style;
+}
+
+BYTE AccelFlags(TShortCut shortcut) {
+  BYTE flags = FVIRTKEY;
+  if ((shortcut & scShift) != 0) flags |= FSHIFT;
+  if ((shortcut & scCtrl) != 0) flags |= FCONTROL;
+  if ((shortcut & scAlt) != 0) flags |= FALT;
+  return flags;
+}
+
+// Every control of `parent`, its controls' controls too.
+void ForEachControl(const TWinControl& parent, const std::function<void(TControl&)>& visit) {
+  for (TControl* control : parent.Controls()) {
+    visit(*control);
+    if (const auto* windowed = dynamic_cast<const TWinControl*>(control)) {
+      ForEachControl(*windowed, visit);
+    }
+  }
+}
+
+void SetFontOfChildren(HWND window, HFONT font) {
+  ::EnumChildWindows(
+      window,
+      [](HWND child, LPARAM data) -> BOOL {
+        ::SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(data), TRUE);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(font));
+}
+
+}  // namespace
+
+FormImpl::FormImpl(TForm& form, HWND window) : TControl::Impl(form, window), form_(form) {
+  Forms().push_back(this);
+  // The application's shortcuts work in it too.
+  RebuildAccelerators();
+}
+
+FormImpl::~FormImpl() {
+  for (BoundShortCut& bound : ShortCuts()) {
+    if (bound.form == this) {
+      bound.form = nullptr;
+      bound.action = nullptr;
+    }
+  }
+  std::erase(Forms(), this);
+  if (accelerators_ != nullptr) ::DestroyAcceleratorTable(accelerators_);
+  // The window goes with the base class; its font after it.
+  if (::IsWindow(Handle())) ::DestroyWindow(Handle());
+  if (font_ != nullptr) ::DeleteObject(font_);
+}
+
+FormImpl* FormOf(HWND window) {
+  for (FormImpl* form : Forms()) {
+    if (form->Handle() == window) return form;
+  }
+  return nullptr;
+}
+
+void FormImpl::SetFont(HFONT font) {
+  const HFONT old = font_;
+  font_ = font;
+  SetFontOfChildren(Handle(), font_);
+  if (old != nullptr) ::DeleteObject(old);
+}
+
+void FormImpl::RebuildAccelerators() {
+  std::vector<ACCEL> table;
+  const auto& shortcuts = ShortCuts();
+  for (std::size_t i = 0; i < shortcuts.size(); ++i) {
+    const BoundShortCut& bound = shortcuts[i];
+    if (bound.form == nullptr) continue;
+    if (bound.form != this && bound.scope != TShortCutScope::kApplication) continue;
+    table.push_back({AccelFlags(bound.shortcut), static_cast<WORD>(bound.shortcut & 0xFF),
+                     static_cast<WORD>(kFirstShortCutCommand + i)});
+  }
+  if (accelerators_ != nullptr) ::DestroyAcceleratorTable(accelerators_);
+  accelerators_ = table.empty()
+                      ? nullptr
+                      : ::CreateAcceleratorTableW(table.data(), static_cast<int>(table.size()));
+}
+
+void FormImpl::Activated(bool active) {
+  const HWND window = Handle();
+  if (!active) {
+    const HWND focus = ::GetFocus();
+    if (focus != nullptr && ::IsChild(window, focus)) lastFocus_ = focus;
+    return;
+  }
+  HWND target = lastFocus_;
+  if (target == nullptr || !::IsWindow(target) || !::IsChild(window, target) ||
+      !::IsWindowEnabled(target) || !::IsWindowVisible(target)) {
+    target = ::GetNextDlgTabItem(window, nullptr, FALSE);
+  }
+  if (target != nullptr) ::SetFocus(target);
+}
+
+void FormImpl::DroppedFiles(HDROP drop) {
+  dropTaken = false;
+  const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  std::wstring path;
+  if (count == 1) {
+    const UINT length = ::DragQueryFileW(drop, 0, nullptr, 0);
+    path.resize(length + 1);
+    ::DragQueryFileW(drop, 0, path.data(), length + 1);
+    path.resize(length);
+  }
+  POINT at{};
+  ::DragQueryPoint(drop, &at);
+  ::DragFinish(drop);
+  if (path.empty() || g_draggingOut || !form_.OnDropFile) return;
+  dropTaken = true;
+  CallEvent(form_.OnDropFile, &form_, Narrow(path),
+            TPoint{Unscale(Handle(), at.x), Unscale(Handle(), at.y)});
+}
+
+void FormImpl::RescaleTo(int /*dpi*/, const RECT& suggested) {
+  const HWND window = Handle();
+  if (form_.Font().Name.size() > 0) form_.SetFont(form_.Font());
+  ::SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  ForEachControl(form_, [](TControl& control) {
+    TControl::Impl& impl = control.GetImpl();
+    if (impl.hasLogical) {
+      const TRect r = impl.logical;
+      control.SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    }
+    impl.DpiChanged();
+  });
+  if (clientWidth > 0) form_.SetClientSize(clientWidth, clientHeight);
+}
+
+bool FormImpl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  const HWND window = Handle();
+  switch (message) {
+    case WM_CLOSE: {
+      result = 0;
+      if (!form_.CloseQuery()) return true;
+      switch (form_.DoClose()) {
+        case caNone:
+          return true;
+        case caMinimize:
+          ::ShowWindow(window, SW_MINIMIZE);
+          return true;
+        case caHide:
+          ::ShowWindow(window, SW_HIDE);
+          if (Application != nullptr && Application->MainForm() == &form_) ::PostQuitMessage(0);
+          return true;
+        case caFree: {
+          ::ShowWindow(window, SW_HIDE);
+          if (Application != nullptr && Application->MainForm() == &form_) ::PostQuitMessage(0);
+          // Once the close is over: the form's window is still at work here.
+          TForm* form = &form_;
+          PostCall(nullptr, [form, alive = std::weak_ptr<bool>(alive_)] {
+            if (!alive.expired() && form->Owner() != nullptr) form->Owner()->Destroy(form);
+          });
+          return true;
+        }
+      }
+      return true;
+    }
+    case WM_ACTIVATE:
+      Activated(LOWORD(wParam) != WA_INACTIVE);
+      result = 0;
+      return LOWORD(wParam) != WA_INACTIVE;
+    case WM_NEXTDLGCTL: {
+      const HWND target = LOWORD(lParam) != 0 ? reinterpret_cast<HWND>(wParam)
+                                              : ::GetNextDlgTabItem(window, ::GetFocus(),
+                                                                    wParam != 0 ? TRUE : FALSE);
+      if (target != nullptr) ::SetFocus(target);
+      result = 0;
+      return true;
+    }
+    case WM_GETFONT:
+      result = reinterpret_cast<LRESULT>(font_);
+      return true;
+    case WM_COMMAND:
+      if (HIWORD(wParam) == 1 && lParam == 0) {
+        // An accelerator: one of the shortcuts.
+        const std::size_t index = LOWORD(wParam) - kFirstShortCutCommand;
+        auto& shortcuts = ShortCuts();
+        if (LOWORD(wParam) >= kFirstShortCutCommand && index < shortcuts.size() &&
+            shortcuts[index].action) {
+          const std::function<void()> action = shortcuts[index].action;
+          action();
+        }
+        result = 0;
+        return true;
+      }
+      if (lParam == 0 && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        // Return and Escape that no control took: nothing to do, as on a form.
+        result = 0;
+        return true;
+      }
+      return false;
+    case WM_SYSCOMMAND:
+      for (const auto& [id, action] : systemMenu) {
+        if ((wParam & 0xFFF0) == id) {
+          CallEvent(action);
+          result = 0;
+          return true;
+        }
+      }
+      return false;
+    case WM_DROPFILES:
+      DroppedFiles(reinterpret_cast<HDROP>(wParam));
+      result = 0;
+      return true;
+    case WM_SIZE:
+      if (wParam != SIZE_MINIMIZED) CallEvent(form_.OnResize, &form_);
+      return false;
+    case WM_DPICHANGED:
+      RescaleTo(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      result = 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace win32
+
+namespace {
+
+win32::FormImpl& FormImplOf(const TForm& form) {
+  return static_cast<win32::FormImpl&>(form.GetImpl());
+}
+
+}  // namespace
+
+TForm::TForm(TComponent* Owner, std::string Name) : TWinControl(Owner, nullptr, std::move(Name)) {
+  win32::RegisterFormClass();
+  const HWND window =
+      ::CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_APPWINDOW, win32::kFormClass, L"",
+                        win32::FormStyle(borderStyle_, borderIcons_), CW_USEDEFAULT, CW_USEDEFAULT,
+                        320, 240, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  SetImpl(std::make_unique<win32::FormImpl>(*this, window));
+}
+
+TForm::~TForm() = default;
+
+std::string TForm::Caption() const { return win32::WindowText(GetImpl().Handle()); }
+
+void TForm::SetCaption(std::string_view caption) {
+  ::SetWindowTextW(GetImpl().Handle(), win32::Widen(caption).c_str());
+}
+
+int TForm::ClientWidth() const {
+  RECT r{};
+  ::GetClientRect(GetImpl().Handle(), &r);
+  return win32::Unscale(GetImpl().Handle(), r.right);
+}
+
+int TForm::ClientHeight() const {
+  RECT r{};
+  ::GetClientRect(GetImpl().Handle(), &r);
+  return win32::Unscale(GetImpl().Handle(), r.bottom);
+}
+
+void TForm::SetClientSize(int width, int height) {
+  win32::FormImpl& impl = FormImplOf(*this);
+  impl.clientWidth = width;
+  impl.clientHeight = height;
+  const HWND window = impl.Handle();
+  RECT r{0, 0, win32::Scale(window, width), win32::Scale(window, height)};
+  ::AdjustWindowRectExForDpi(&r, static_cast<DWORD>(::GetWindowLongW(window, GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(::GetWindowLongW(window, GWL_EXSTYLE)),
+                             static_cast<UINT>(win32::DpiOf(window)));
+  ::SetWindowPos(window, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::ApplyBorder() {
+  const HWND window = GetImpl().Handle();
+  const LONG visible = ::GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE;
+  ::SetWindowLongW(window, GWL_STYLE,
+                   static_cast<LONG>(win32::FormStyle(borderStyle_, borderIcons_)) | visible);
+  ::SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  const win32::FormImpl& impl = FormImplOf(*this);
+  if (impl.clientWidth > 0) SetClientSize(impl.clientWidth, impl.clientHeight);
+}
+
+void TForm::ApplyFont() {
+  win32::FormImpl& impl = FormImplOf(*this);
+  const int dpi = win32::DpiOf(impl.Handle());
+  // Points to pixels as the screen has them: 8 points are 11 pixels at 96 dpi.
+  const HFONT font =
+      ::CreateFontW(-::MulDiv(font_.Size, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                    DEFAULT_PITCH | FF_DONTCARE, win32::Widen(font_.Name).c_str());
+  impl.SetFont(font);
+}
+
+void TForm::Show() {
+  const HWND window = GetImpl().Handle();
+  ::ShowWindow(window, SW_SHOW);
+  ::SetForegroundWindow(window);
+  ::UpdateWindow(window);
+}
+
+TRect TForm::FrameRect() const {
+  RECT r{};
+  ::GetWindowRect(GetImpl().Handle(), &r);
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+void TForm::MoveFrameTo(TPoint pos) {
+  ::SetWindowPos(GetImpl().Handle(), nullptr, pos.X, pos.Y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TRect TForm::WorkArea() const {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!::GetMonitorInfoW(::MonitorFromWindow(GetImpl().Handle(), MONITOR_DEFAULTTONEAREST),
+                         &monitor)) {
+    return {};
+  }
+  const RECT& r = monitor.rcWork;
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+void TForm::Close() { ::SendMessageW(GetImpl().Handle(), WM_CLOSE, 0, 0); }
+
+void TForm::BindShortCut(TShortCut shortcut, std::function<void()> action, TShortCutScope scope) {
+  win32::FormImpl& impl = FormImplOf(*this);
+  win32::ShortCuts().push_back({&impl, shortcut, scope, std::move(action)});
+  if (scope == TShortCutScope::kApplication) {
+    for (win32::FormImpl* form : win32::Forms()) form->RebuildAccelerators();
+  } else {
+    impl.RebuildAccelerators();
+  }
+}
+
+bool TForm::AddSystemMenuItem(std::string_view caption, std::function<void()> action) {
+  win32::FormImpl& impl = FormImplOf(*this);
+  const HMENU menu = ::GetSystemMenu(impl.Handle(), FALSE);
+  if (menu == nullptr) return false;
+  if (impl.systemMenu.empty()) ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  const UINT id = win32::kFirstSystemMenuCommand + 0x10 * static_cast<UINT>(impl.systemMenu.size());
+  ::AppendMenuW(menu, MF_STRING, id, win32::Widen(caption).c_str());
+  impl.systemMenu.emplace_back(id, std::move(action));
+  return true;
+}
+
+void TForm::SetAcceptFiles(bool accept) {
+  ::DragAcceptFiles(GetImpl().Handle(), accept ? TRUE : FALSE);
+}
+
+void TForm::TabOrderChanged() {
+  // Tab follows the windows' order from the top: within each container the
+  // controls with a tab order come first, by it, and the rest lie below them.
+  std::function<void(const TWinControl&)> order = [&order](const TWinControl& parent) {
+    std::vector<TWinControl*> ordered;
+    std::vector<TControl*> rest;
+    for (TControl* control : parent.Controls()) {
+      auto* windowed = dynamic_cast<TWinControl*>(control);
+      if (windowed != nullptr && windowed->TabOrder() >= 0) {
+        ordered.push_back(windowed);
+      } else {
+        rest.push_back(control);
+      }
+    }
+    std::stable_sort(
+        ordered.begin(), ordered.end(),
+        [](const TWinControl* a, const TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+    HWND after = HWND_TOP;
+    const auto place = [&after](TControl& control) {
+      const HWND window = control.GetImpl().Handle();
+      ::SetWindowPos(window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      after = window;
+    };
+    for (TWinControl* control : ordered) place(*control);
+    for (TControl* control : rest) place(*control);
+    for (TWinControl* control : ordered) order(*control);
+  };
+  order(*this);
+}
+
+}  // namespace toolkit

@@ -1,0 +1,511 @@
+// TStringGrid on a SysListView32 (see Win32StringGrid.h).
+#include <algorithm>
+
+#include "toolkit/Events.h"
+#include "toolkit/Text.h"
+#include "toolkit/win32/Win32StringGrid.h"
+
+namespace toolkit {
+
+namespace win32 {
+
+namespace {
+
+constexpr int kTextLeft = 2;  // the text's place in its cell, as the window library draws it
+constexpr int kTextTop = 2;
+constexpr UINT_PTR kHeaderSubclass = 2;
+
+// The header is as high as a row, whatever its font asks for.
+LRESULT CALLBACK HeaderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                            UINT_PTR /*id*/, DWORD_PTR data) {
+  if (message == HDM_LAYOUT) {
+    const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
+    auto* layout = reinterpret_cast<HDLAYOUT*>(lParam);
+    const int height = reinterpret_cast<StringGridImpl*>(data)->HeaderHeight();
+    layout->pwpos->cy = height;
+    layout->prc->top = layout->pwpos->y + height;
+    return result;
+  }
+  if (message == WM_NCDESTROY) ::RemoveWindowSubclass(window, HeaderProc, kHeaderSubclass);
+  return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+StringGridImpl::StringGridImpl(TStringGrid& grid, HWND window) : Impl(grid, window), grid_(grid) {
+  ::SendMessageW(window, LVM_SETEXTENDEDLISTVIEWSTYLE,
+                 LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER,
+                 LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+  const HWND header = Header();
+  // Columns keep the widths the grid gives them.
+  ::SetWindowLongW(header, GWL_STYLE, ::GetWindowLongW(header, GWL_STYLE) | HDS_NOSIZING);
+  ::SetWindowSubclass(header, HeaderProc, kHeaderSubclass, reinterpret_cast<DWORD_PTR>(this));
+}
+
+StringGridImpl::~StringGridImpl() {
+  const HWND header = Header();
+  if (header != nullptr) ::RemoveWindowSubclass(header, HeaderProc, kHeaderSubclass);
+}
+
+HWND StringGridImpl::Header() const {
+  return reinterpret_cast<HWND>(::SendMessageW(Handle(), LVM_GETHEADER, 0, 0));
+}
+
+int StringGridImpl::HeaderHeight() const { return std::max(RowPitch() - headerGap_, 1); }
+
+int StringGridImpl::RowPitch() const {
+  return Scale(Handle(), grid_.DefaultRowHeight() + TStringGrid::kGridLineWidth);
+}
+
+POINT StringGridImpl::ClientOrigin() const {
+  RECT outer{};
+  ::GetWindowRect(Handle(), &outer);
+  POINT origin{0, 0};
+  ::ClientToScreen(Handle(), &origin);
+  return {origin.x - outer.left, origin.y - outer.top};
+}
+
+int StringGridImpl::ColumnLeft(int col) const {
+  int left = -::GetScrollPos(Handle(), SB_HORZ);
+  for (int c = 0; c < col; ++c)
+    left += Scale(Handle(), grid_.ColWidth(c) + TStringGrid::kGridLineWidth);
+  return left;
+}
+
+void StringGridImpl::ApplyColumns() {
+  const HWND window = Handle();
+  while (::SendMessageW(window, LVM_DELETECOLUMN, 0, 0) != FALSE) {
+  }
+  for (int col = 0; col < grid_.ColCount(); ++col) {
+    const std::wstring text = Widen(ShownText(grid_.CellText(col, 0)));
+    LVCOLUMNW column{};
+    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+    column.fmt = LVCFMT_LEFT;
+    column.cx = Scale(window, grid_.ColWidth(col) + TStringGrid::kGridLineWidth);
+    column.pszText = const_cast<wchar_t*>(text.c_str());
+    column.iSubItem = col;
+    ::SendMessageW(window, LVM_INSERTCOLUMNW, static_cast<WPARAM>(col),
+                   reinterpret_cast<LPARAM>(&column));
+  }
+}
+
+void StringGridImpl::ApplyColumnWidth(int col) {
+  ::SendMessageW(Handle(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(col),
+                 Scale(Handle(), grid_.ColWidth(col) + TStringGrid::kGridLineWidth));
+}
+
+void StringGridImpl::Remeasure() {
+  // The list view measures its rows, and lays out its header, when its size changes.
+  const HWND window = Handle();
+  RECT r{};
+  ::GetWindowRect(window, &r);
+  const int width = r.right - r.left;
+  const int height = r.bottom - r.top;
+  const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+  ::SetWindowPos(window, nullptr, 0, 0, width + 1, height, flags);
+  ::SetWindowPos(window, nullptr, 0, 0, width, height, flags);
+  // Some list views leave a gap between the header and the first row (for
+  // the grid lines); the header gives up that much, so that the first row
+  // lies a row's pitch below the header's top, as the rows below each other.
+  const int top = static_cast<int>(::SendMessageW(window, LVM_GETTOPINDEX, 0, 0));
+  RECT item{};
+  item.left = LVIR_BOUNDS;
+  RECT header{};
+  if (::SendMessageW(window, LVM_GETITEMRECT, static_cast<WPARAM>(top),
+                     reinterpret_cast<LPARAM>(&item)) != FALSE &&
+      ::GetWindowRect(Header(), &header)) {
+    const int gap = static_cast<int>(item.top) - static_cast<int>(header.bottom - header.top);
+    if (gap != headerGap_ && gap >= 0 && gap < RowPitch()) {
+      headerGap_ = gap;
+      ::SetWindowPos(window, nullptr, 0, 0, width + 1, height, flags);
+      ::SetWindowPos(window, nullptr, 0, 0, width, height, flags);
+    }
+  }
+}
+
+void StringGridImpl::DpiChanged() {
+  for (int col = 0; col < grid_.ColCount(); ++col) ApplyColumnWidth(col);
+  Remeasure();
+}
+
+int StringGridImpl::SelectedItem() const {
+  return static_cast<int>(
+      ::SendMessageW(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+void StringGridImpl::Select(int item) {
+  const HWND window = Handle();
+  LVITEMW state{};
+  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  state.state = 0;
+  ::SendMessageW(window, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(&state));
+  state.state = LVIS_SELECTED | LVIS_FOCUSED;
+  ::SendMessageW(window, LVM_SETITEMSTATE, static_cast<WPARAM>(item),
+                 reinterpret_cast<LPARAM>(&state));
+  ::SendMessageW(window, LVM_SETSELECTIONMARK, 0, item);
+  ::SendMessageW(window, LVM_ENSUREVISIBLE, static_cast<WPARAM>(item), FALSE);
+}
+
+void StringGridImpl::MoveTo(int item) {
+  const int body = grid_.RowCount() - TStringGrid::kFixedRows;
+  if (body <= 0) return;
+  grid_.SetRow(std::clamp(item, 0, body - 1) + TStringGrid::kFixedRows);
+}
+
+// The keys of a row-select grid, the same on every backend: rows only, a
+// page being the rows wholly on screen.
+bool StringGridImpl::Key(WPARAM key) {
+  const int row = grid_.Row() - TStringGrid::kFixedRows;
+  const int page = grid_.VisibleRowCount();
+  switch (key) {
+    case VK_HOME:
+      MoveTo(0);
+      return true;
+    case VK_END:
+      MoveTo(grid_.RowCount());
+      return true;
+    case VK_PRIOR:
+      MoveTo(row - page);
+      return true;
+    case VK_NEXT:
+      MoveTo(row + page);
+      return true;
+    case VK_UP:
+      MoveTo(row - 1);
+      return true;
+    case VK_DOWN:
+      MoveTo(row + 1);
+      return true;
+    case VK_LEFT:
+    case VK_RIGHT:
+      return true;  // whole rows are selected: there is nothing to the side
+    default:
+      return false;
+  }
+}
+
+bool StringGridImpl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  const HWND window = Handle();
+  const bool shift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  const bool ctrl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  const bool alt = (::GetKeyState(VK_MENU) & 0x8000) != 0;
+  switch (message) {
+    case WM_GETDLGCODE: {
+      // Return is the grid's (it previews the row); Tab and Escape are the window's.
+      result = ::DefSubclassProc(window, message, wParam, lParam);
+      const auto* key = reinterpret_cast<const MSG*>(lParam);
+      if (key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_RETURN) {
+        result |= DLGC_WANTMESSAGE;
+      }
+      return true;
+    }
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+      // The menu key, or Shift+F10: the context menu, from the keyboard.
+      if ((wParam == VK_APPS && !shift && !ctrl && !alt) ||
+          (wParam == VK_F10 && shift && !ctrl && !alt)) {
+        if (grid_.OnContextPopup) {
+          CallEvent(grid_.OnContextPopup, &grid_, TPoint{-1, -1});
+          result = 0;
+          return true;
+        }
+      }
+      if (grid_.OnKeyDown) {
+        WORD key = static_cast<WORD>(wParam);
+        TShiftState state = 0;
+        if (shift) state |= ssShift;
+        if (ctrl) state |= ssCtrl;
+        if (alt) state |= ssAlt;
+        CallEvent(grid_.OnKeyDown, &grid_, key, state);
+        if (key == 0) {
+          result = 0;
+          return true;
+        }
+      }
+      if (message == WM_KEYDOWN && Key(wParam)) {
+        result = 0;
+        return true;
+      }
+      return false;
+    }
+    case WM_KEYUP:
+      // Taken on the way down; the window must not make a second menu of it.
+      if (wParam == VK_APPS && grid_.OnContextPopup) {
+        result = 0;
+        return true;
+      }
+      return false;
+    case WM_CHAR:
+      // Letters typed gather into the grid's search; control characters
+      // (Return, Ctrl+letter) search for nothing.
+      if (wParam >= 0x20 && wParam != 0x7f) {
+        const wchar_t typed = static_cast<wchar_t>(wParam);
+        grid_.TypeSearch(Narrow(std::wstring_view(&typed, 1)));
+      }
+      result = 0;
+      return true;
+    case WM_CONTEXTMENU: {
+      if (!grid_.OnContextPopup) return false;
+      TPoint at{-1, -1};
+      if (lParam != -1) {
+        at = grid_.ScreenToClient(
+            TPoint{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+      }
+      CallEvent(grid_.OnContextPopup, &grid_, at);
+      result = 0;
+      return true;
+    }
+    case WM_NCCALCSIZE: {
+      // A vertical scroll bar only: the last column may reach under it, and
+      // the number column stays in view rather than the grid sliding sideways.
+      const LONG style = ::GetWindowLongW(window, GWL_STYLE);
+      if ((style & WS_HSCROLL) != 0) ::SetWindowLongW(window, GWL_STYLE, style & ~WS_HSCROLL);
+      return false;
+    }
+    case WM_HSCROLL:
+    case WM_MOUSEHWHEEL:
+      result = 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool StringGridImpl::OnNotify(UINT message, WPARAM /*wParam*/, LPARAM lParam, LRESULT& result) {
+  if (message == WM_MEASUREITEM) {
+    reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = static_cast<UINT>(RowPitch());
+    result = TRUE;
+    return true;
+  }
+  if (message == WM_DRAWITEM) {
+    Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    result = TRUE;
+    return true;
+  }
+  if (message != WM_NOTIFY) return false;
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header->hwndFrom != Handle()) {
+    // The header's own notices: no column is resized by the user.
+    if (header->code == HDN_BEGINTRACKW || header->code == HDN_BEGINTRACKA ||
+        header->code == HDN_DIVIDERDBLCLICKW || header->code == HDN_DIVIDERDBLCLICKA) {
+      result = TRUE;
+      return true;
+    }
+    return false;
+  }
+  switch (header->code) {
+    case LVN_GETDISPINFOW: {
+      auto* info = reinterpret_cast<NMLVDISPINFOW*>(lParam);
+      if ((info->item.mask & LVIF_TEXT) != 0 && info->item.pszText != nullptr &&
+          info->item.cchTextMax > 0) {
+        text_ = Widen(ShownText(
+            grid_.CellText(info->item.iSubItem, info->item.iItem + TStringGrid::kFixedRows)));
+        const std::size_t room = static_cast<std::size_t>(info->item.cchTextMax) - 1;
+        const std::size_t count = std::min(text_.size(), room);
+        std::copy_n(text_.begin(), count, info->item.pszText);
+        info->item.pszText[count] = L'\0';
+      }
+      result = 0;
+      return true;
+    }
+    case LVN_ODFINDITEMW:
+      result = -1;  // typing searches through the grid's own search
+      return true;
+    case LVN_ITEMCHANGED: {
+      const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
+      if (change->iItem >= 0 && (change->uNewState & LVIS_SELECTED) != 0 &&
+          (change->uOldState & LVIS_SELECTED) == 0) {
+        grid_.RowSelected(change->iItem + TStringGrid::kFixedRows);
+      }
+      result = 0;
+      return true;
+    }
+    case LVN_BEGINDRAG: {
+      const auto* drag = reinterpret_cast<const NMLISTVIEW*>(lParam);
+      if (drag->iItem >= 0) grid_.StartDrag(drag->iItem + TStringGrid::kFixedRows);
+      result = 0;
+      return true;
+    }
+    case NM_DBLCLK: {
+      const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(lParam);
+      if (click->iItem >= 0) CallEvent(grid_.OnDblClick, &grid_);
+      result = 0;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void StringGridImpl::Draw(const DRAWITEMSTRUCT& item) {
+  const HDC dc = item.hDC;
+  const int row = static_cast<int>(item.itemID) + TStringGrid::kFixedRows;
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  const int height = Scale(Handle(), grid_.DefaultRowHeight());
+  const HBRUSH background = ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
+  const int cols = grid_.ColCount();
+  const int offset = item.rcItem.left;
+  for (int col = 0; col < cols; ++col) {
+    const int left = offset + ColumnLeft(col) + ::GetScrollPos(Handle(), SB_HORZ);
+    const RECT cell{left, item.rcItem.top, left + Scale(Handle(), grid_.ColWidth(col)),
+                    item.rcItem.top + height};
+    ::FillRect(dc, &cell, background);
+  }
+  // The one-pixel grid line right of each cell and below the row, as the
+  // window library's grid draws them.
+  const HBRUSH line = ::GetSysColorBrush(COLOR_BTNFACE);
+  const int rowBottom = item.rcItem.top + height;
+  for (int col = 0; col < cols; ++col) {
+    const int left = offset + ColumnLeft(col) + ::GetScrollPos(Handle(), SB_HORZ);
+    const int right = left + Scale(Handle(), grid_.ColWidth(col));
+    const RECT vertical{right, item.rcItem.top, right + 1, rowBottom + 1};
+    ::FillRect(dc, &vertical, line);
+    const RECT horizontal{left, rowBottom, right, rowBottom + 1};
+    ::FillRect(dc, &horizontal, line);
+  }
+  ::SetBkMode(dc, TRANSPARENT);
+  ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  const HGDIOBJ oldFont =
+      ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(Handle(), WM_GETFONT, 0, 0)));
+  for (int col = 0; col < cols; ++col) {
+    const std::string_view text = grid_.CellText(col, row);
+    if (text.empty()) continue;
+    // A text wider than its cell goes on over the empty cells to its right,
+    // as in a spreadsheet, so a four-letter tag in the narrow tag column is
+    // read whole beside the empty kind column of a plain chunk.
+    int last = col;
+    while (last + 1 < cols && grid_.CellText(last + 1, row).empty()) ++last;
+    const int left = offset + ColumnLeft(col) + ::GetScrollPos(Handle(), SB_HORZ);
+    const int right = offset + ColumnLeft(last) + ::GetScrollPos(Handle(), SB_HORZ) +
+                      Scale(Handle(), grid_.ColWidth(last));
+    const RECT clip{left, item.rcItem.top, right, item.rcItem.top + height};
+    const std::wstring wide = Widen(ShownText(text));
+    ::ExtTextOutW(dc, left + Scale(Handle(), kTextLeft),
+                  item.rcItem.top + Scale(Handle(), kTextTop), ETO_CLIPPED, &clip, wide.c_str(),
+                  static_cast<UINT>(wide.size()), nullptr);
+  }
+  ::SelectObject(dc, oldFont);
+}
+
+}  // namespace win32
+
+namespace {
+
+win32::StringGridImpl& View(const TStringGrid& grid) {
+  return static_cast<win32::StringGridImpl&>(grid.GetImpl());
+}
+
+}  // namespace
+
+TStringGrid::TStringGrid(TComponent* Owner, TWinControl* Parent, std::string Name)
+    : TWinControl(Owner, Parent, std::move(Name)) {
+  const HWND window =
+      win32::CreateChild(WC_LISTVIEWW,
+                         LVS_REPORT | LVS_OWNERDATA | LVS_OWNERDRAWFIXED | LVS_SINGLESEL |
+                             LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_TABSTOP | WS_VSCROLL,
+                         WS_EX_CLIENTEDGE, Parent);
+  SetImpl(std::make_unique<win32::StringGridImpl>(*this, window));
+  View(*this).ApplyColumns();
+  ::SendMessageW(window, LVM_SETITEMCOUNT, static_cast<WPARAM>(RowCount() - kFixedRows), 0);
+  ShowRowHeight();
+  KeepSelection();
+}
+
+TStringGrid::~TStringGrid() = default;
+
+void TStringGrid::PostFlush() {
+  win32::PostCall(this, [this] { FlushChanges(); });
+}
+
+void TStringGrid::ShowHeader() {
+  const HWND window = GetImpl().Handle();
+  for (int col = 0; col < ColCount(); ++col) {
+    const std::wstring text = win32::Widen(ShownText(CellText(col, 0)));
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT;
+    column.pszText = const_cast<wchar_t*>(text.c_str());
+    ::SendMessageW(window, LVM_SETCOLUMNW, static_cast<WPARAM>(col),
+                   reinterpret_cast<LPARAM>(&column));
+  }
+}
+
+void TStringGrid::ShowRows(int first, int last) {
+  // Only rows on screen cost anything: the list view asks for the rest when
+  // they come into view.
+  const int top = TopRow();
+  if (last < top || first > top + VisibleRowCount() + 1) return;
+  ::InvalidateRect(GetImpl().Handle(), nullptr, FALSE);
+}
+
+void TStringGrid::RowCountChanging(int /*oldRows*/, int /*newRows*/) {}
+
+void TStringGrid::RowCountChanged(int /*oldRows*/, int newRows) {
+  ::SendMessageW(GetImpl().Handle(), LVM_SETITEMCOUNT,
+                 static_cast<WPARAM>(std::max(newRows - kFixedRows, 0)), LVSICF_NOSCROLL);
+  ::InvalidateRect(GetImpl().Handle(), nullptr, FALSE);
+}
+
+void TStringGrid::ColCountChanging() {}
+
+void TStringGrid::ColCountChanged() { View(*this).ApplyColumns(); }
+
+void TStringGrid::ShowColWidth(int col) { View(*this).ApplyColumnWidth(col); }
+
+void TStringGrid::ShowRowHeight() { View(*this).Remeasure(); }
+
+int TStringGrid::Selected() const {
+  const int item = View(*this).SelectedItem();
+  return item >= 0 && item < RowCount() - kFixedRows ? item + kFixedRows : 0;
+}
+
+void TStringGrid::Select(int row) { View(*this).Select(row - kFixedRows); }
+
+int TStringGrid::TopRow() const {
+  return static_cast<int>(::SendMessageW(GetImpl().Handle(), LVM_GETTOPINDEX, 0, 0)) + kFixedRows;
+}
+
+int TStringGrid::LeftCol() const {
+  const win32::StringGridImpl& view = View(*this);
+  int col = 0;
+  while (col + 1 < ColCount() && view.ColumnLeft(col + 1) <= 0) ++col;
+  return col;
+}
+
+int TStringGrid::VisibleRowCount() const {
+  const int count = static_cast<int>(::SendMessageW(GetImpl().Handle(), LVM_GETCOUNTPERPAGE, 0, 0));
+  return std::max(count, 1);
+}
+
+int TStringGrid::MouseToRow(TPoint pos) const {
+  const win32::StringGridImpl& view = View(*this);
+  const HWND window = view.Handle();
+  const POINT origin = view.ClientOrigin();
+  RECT client{};
+  ::GetClientRect(window, &client);
+  const int x = win32::Scale(window, pos.X) - origin.x;
+  const int y = win32::Scale(window, pos.Y) - origin.y;
+  if (x < 0 || y < 0 || x >= client.right || y >= client.bottom) return -1;
+  if (y < view.HeaderHeight()) return 0;
+  const int item = TopRow() - kFixedRows + (y - view.HeaderHeight()) / view.RowPitch();
+  return item < RowCount() - kFixedRows ? item + kFixedRows : -1;
+}
+
+TRect TStringGrid::CellRect(int col, int row) const {
+  if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount()) return {};
+  const win32::StringGridImpl& view = View(*this);
+  const HWND window = view.Handle();
+  const POINT origin = view.ClientOrigin();
+  int top = 0;
+  if (row >= kFixedRows) {
+    RECT item{};
+    item.left = LVIR_BOUNDS;
+    ::SendMessageW(window, LVM_GETITEMRECT, static_cast<WPARAM>(row - kFixedRows),
+                   reinterpret_cast<LPARAM>(&item));
+    top = item.top;
+  }
+  return Bounds(win32::Unscale(window, origin.x + view.ColumnLeft(col)),
+                win32::Unscale(window, origin.y + top), ColWidth(col), rowHeight_);
+}
+
+}  // namespace toolkit

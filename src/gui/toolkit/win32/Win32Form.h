@@ -1,0 +1,54 @@
+// The Win32 backend's form: a top-level window with the form's font, its
+// shortcuts as an accelerator table, the focus it had when it was last
+// active, and the entries it added to its system menu.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "toolkit/Form.h"
+#include "toolkit/win32/Win32Control.h"
+
+namespace toolkit::win32 {
+
+class FormImpl : public TControl::Impl {
+ public:
+  FormImpl(TForm& form, HWND window);
+  ~FormImpl() override;
+
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+  TForm& Form() const { return form_; }
+  HACCEL Accelerators() const { return accelerators_; }
+  HFONT Font() const { return font_; }
+  void SetFont(HFONT font);
+  void RebuildAccelerators();
+
+  int clientWidth = 0;  // toolkit pixels; 0 until set
+  int clientHeight = 0;
+  // Whether the last file dropped on the form was taken.
+  bool dropTaken = false;
+  std::vector<std::pair<UINT, std::function<void()>>> systemMenu;
+
+ private:
+  void Activated(bool active);
+  void DroppedFiles(HDROP drop);
+  void RescaleTo(int dpi, const RECT& suggested);
+
+  TForm& form_;
+  // Gone with the form: a close posted for later finds it expired.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  HFONT font_ = nullptr;
+  HACCEL accelerators_ = nullptr;
+  HWND lastFocus_ = nullptr;
+};
+
+// The form whose top-level window is `window`, or nullptr.
+FormImpl* FormOf(HWND window);
+
+// True while a drag out of this program runs: a drop on its own form is refused.
+extern bool g_draggingOut;
+
+}  // namespace toolkit::win32
