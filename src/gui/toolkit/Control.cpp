@@ -27,7 +27,13 @@ TForm* TControl::ParentForm() const {
 TWinControl::TWinControl(TComponent* Owner, TWinControl* Parent, std::string Name)
     : TControl(Owner, Parent, std::move(Name)) {}
 
-TWinControl::~TWinControl() = default;
+TWinControl::~TWinControl() {
+  // What it owns goes while its list of controls is still there for them to
+  // leave; a control that another component owns outlives its parent
+  // without one.
+  DestroyComponents();
+  for (TControl* control : controls_) control->parent_ = nullptr;
+}
 
 void TWinControl::SetTabOrder(int order) {
   tabOrder_ = order;

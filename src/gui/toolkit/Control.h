@@ -60,6 +60,7 @@ class TControl : public TComponent {
   void SetImpl(std::unique_ptr<Impl> impl);
 
  private:
+  friend class TWinControl;
   TWinControl* parent_;
   std::unique_ptr<Impl, ImplDeleter> impl_;
 };
