@@ -53,14 +53,20 @@ Bytes MakeLarge(std::size_t total, std::size_t count) {
   std::mt19937 random(42);
   Bytes out(8 + total + 4, 0);
   std::memcpy(out.data(), "Asura   ", 8);
+  // Room for the longest name and a payload signature; MakeArchive takes this
+  // path only where every chunk can have it.
+  constexpr std::size_t kLeast = 96;
   const std::size_t average = total / count;
+  const std::size_t end = 8 + total;
   std::size_t at = 8;
   for (std::size_t i = 0; i < count; ++i) {
     std::size_t length =
-        i + 1 == count ? 8 + total - at : average - average / 4 + random() % (average / 2);
+        i + 1 == count ? end - at : average - average / 4 + random() % (average / 2);
     length &= ~std::size_t{3};
-    length = std::max<std::size_t>(length, 96);
-    if (at + length > 8 + total) length = 8 + total - at;
+    length = std::max(length, kLeast);
+    // Random lengths can run ahead of the total: leave the chunks still to
+    // come their least, so that none is cut short or written past the end.
+    length = std::min(length, end - at - (count - i - 1) * kLeast);
     for (std::size_t b = at + 8; b < at + length; b += 64)
       out[b] = static_cast<std::uint8_t>(random());
     if (i % 3 == 0) {
