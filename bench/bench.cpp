@@ -92,9 +92,12 @@ double OpenSeconds(const std::string& path, int repeat) {
       repeat, [&] { asrkit::FreeChunkTable(state); });
 }
 
-// The least an open must do: the whole file read into fresh memory.
-double ReadWholeSeconds(const std::string& path, std::size_t size, int repeat) {
+// The least an open must do: the whole file read into fresh memory, and one
+// walk over the chunk headers (with the bounds tests that keep it inside),
+// as bench/floor_check.c does.
+double ReadAndWalkSeconds(const std::string& path, std::size_t size, int repeat) {
   std::unique_ptr<std::uint8_t[]> image;
+  volatile long chunks = 0;  // kept, so that the walk is not optimised away
   return Seconds(
       [&] {
         image = std::make_unique_for_overwrite<std::uint8_t[]>(size);
@@ -106,6 +109,19 @@ double ReadWholeSeconds(const std::string& path, std::size_t size, int repeat) {
           got += static_cast<std::size_t>(n);
         }
         ::close(fd);
+        const std::uint8_t* at = image.get();
+        std::size_t p = 8;
+        long count = 0;
+        while (true) {
+          if (p + 8 > size) std::exit(1);
+          std::int32_t length = 0;
+          std::memcpy(&length, at + p + 4, 4);
+          if (length < 8 || p + static_cast<std::size_t>(length) > size) std::exit(1);
+          p += static_cast<std::size_t>(length);
+          ++count;
+          if (!(p + 4 < size && (at[p] | at[p + 1] | at[p + 2]) != 0)) break;
+        }
+        chunks = count;
       },
       repeat, [&] { image.reset(); });
 }
@@ -206,8 +222,8 @@ int main(int argc, char** argv) {
               std::string(7, '-').c_str(), std::string(8, '-').c_str());
 
   if (!bundle_only) {
-    Row("open: read + walk + table", OpenSeconds(big_path, repeat), "read whole file",
-        ReadWholeSeconds(big_path, big_size, repeat), 1.15);
+    Row("open: read + walk + table", OpenSeconds(big_path, repeat), "read whole file + walk",
+        ReadAndWalkSeconds(big_path, big_size, repeat), 1.15);
   }
 
   asrkit::ArchiveState state;
@@ -402,7 +418,7 @@ int main(int argc, char** argv) {
     }
     const int runs = mib < 64 ? repeat * 3 : repeat;
     const double open = OpenSeconds(path, runs);
-    const double base = ReadWholeSeconds(path, bytes, runs);
+    const double base = ReadAndWalkSeconds(path, bytes, runs);
     std::printf("| %5zu MiB | %8zu | %7.1f ms | %9.3f ms | %9.3f ms |\n", mib, count, open * 1e3,
                 open * 1e3 / static_cast<double>(mib), base * 1e3 / static_cast<double>(mib));
   }
