@@ -164,6 +164,8 @@ struct RefusalCase {
   std::string message;  // the line after "asrkit: "; PATH stands for the image's path
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
 class ImportImageRefusalTest : public ImportImageTest,
                                public ::testing::WithParamInterface<RefusalCase> {};
 

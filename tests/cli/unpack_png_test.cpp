@@ -147,6 +147,8 @@ struct EditCase {
   DdsLayout layout;
 };
 
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
 class PngEditTest : public UnpackPngTest, public ::testing::WithParamInterface<EditCase> {};
 
 TEST_P(PngEditTest, AnEditedPngIsEncodedAsImportImageEncodesIt) {
@@ -193,6 +195,8 @@ struct PngRefusal {
   std::function<void(UnpackPngTest&)> prepare;  // after unpack --png
   std::string says;                             // OUT stands for the folder
 };
+
+void PrintTo(const PngRefusal& c, std::ostream* os) { *os << c.name; }
 
 class PngRefusalTest : public UnpackPngTest, public ::testing::WithParamInterface<PngRefusal> {};
 
