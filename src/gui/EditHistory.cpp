@@ -1,5 +1,6 @@
 #include "EditHistory.h"
 
+#include <string_view>
 #include <utility>
 
 namespace gui {
@@ -46,9 +47,21 @@ void EditHistory::Clear() {
 
 namespace {
 
+std::string_view WhatWasLoaded(ImportKind kind) {
+  switch (kind) {
+    case ImportKind::kPayload:
+      return "payload of chunk ";
+    case ImportKind::kTexture:
+      return "texture of chunk ";
+    case ImportKind::kChunk:
+      break;
+  }
+  return "chunk ";
+}
+
 std::string Describe(const Import& import) {
-  return (import.kind == ImportKind::kPayload ? "payload of chunk " : "chunk ") +
-         std::to_string(import.index + 1) + " loaded from " + import.path;
+  return std::string(WhatWasLoaded(import.kind)) + std::to_string(import.index + 1) +
+         " loaded from " + import.path;
 }
 
 }  // namespace

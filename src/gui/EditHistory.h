@@ -23,7 +23,8 @@ struct ChunkEntry {
 ChunkEntry TakeChunk(const asrkit::ArchiveState& state, std::int32_t index);
 void PutChunk(asrkit::ArchiveState& state, std::int32_t index, const ChunkEntry& entry);
 
-enum class ImportKind { kChunk, kPayload };
+// A chunk file, a payload file, or a picture re-encoded as the chunk's texture.
+enum class ImportKind { kChunk, kPayload, kTexture };
 
 struct Import {
   ImportKind kind = ImportKind::kChunk;
@@ -57,7 +58,8 @@ class EditHistory {
   std::optional<std::size_t> saved_ = 0;
 };
 
-// "Undone: chunk 5 loaded from PATH", "Redone: payload of chunk 5 loaded from PATH"
+// "Undone: chunk 5 loaded from PATH", "Redone: payload of chunk 5 loaded from PATH",
+// "Undone: texture of chunk 5 loaded from PATH"
 std::string UndoneLine(const Import& import);
 std::string RedoneLine(const Import& import);
 

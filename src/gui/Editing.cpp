@@ -12,6 +12,7 @@ void TForm1::ArchiveRead(const std::string& path) {
 
 void TForm1::ForgetEdits() {
   history_.Clear();
+  ++tableId_;
   UpdateCaption();
 }
 

@@ -16,6 +16,7 @@
 #include "EditHistory.h"
 #include "archive_state.h"
 #include "progress.h"
+#include "result.h"
 #include "toolkit/Button.h"
 #include "toolkit/FileDialog.h"
 #include "toolkit/FindBox.h"
@@ -97,6 +98,17 @@ class TForm1 : public TForm {
   void LoadChunk(std::int32_t index, const std::optional<std::string>& path);
   void LoadPayload(std::int32_t index, const std::optional<std::string>& path);
 
+  // Replace from Image on chunk `index` (Datainblock.cpp): a picture the user
+  // picks, re-encoded in the layout of the chunk's texture. Nothing when the
+  // dialog was cancelled; else ok once the texture is replaced, or the
+  // refusal it logged.
+  std::optional<asrkit::Status> ReplaceFromImage(std::int32_t index);
+  // Whether chunk `index` holds a texture Replace from Image can replace.
+  bool CanReplaceFromImage(std::int32_t index) const;
+  // Changes whenever another table takes the place of the one shown, so that
+  // a window holding a chunk's number can tell that chunk is gone.
+  std::uint64_t TableId() const { return tableId_; }
+
   // Made by the find and menu code, not by the window description.
   TFindBox* FindBox = nullptr;
   TPopupMenu* RowMenu = nullptr;
@@ -129,6 +141,8 @@ class TForm1 : public TForm {
 
   std::string archivePath_;
   std::string bundleFolder_;  // the folder last unpacked to or packed from
+  std::string imageFile_;     // the picture last chosen for Replace from Image
+  std::uint64_t tableId_ = 0;
   gui::EditHistory history_;
   std::unique_ptr<toolkit::TTempFolder> dragFolder_;
   int drags_ = 0;

@@ -60,6 +60,8 @@ std::vector<TMenuItem> TForm1::RowMenuItems(int Row) {
       {"Import Chunk", "", chunk && BlockFromFile->Enabled(), press(BlockFromFile)},
       {"Save to File", "", resource && SaveDataButton->Enabled(), press(SaveDataButton)},
       {"Load from File", "", resource && LoadDataButton->Enabled(), press(LoadDataButton)},
+      {"Replace from Image...", "", CanReplaceFromImage(Row - 1),
+       [this, Row] { ReplaceFromImage(Row - 1); }},
       {std::string(toolkit::cLineCaption), "", true, {}},
       {"Copy Name", "", resource,
        [this, Row] {

@@ -9,29 +9,40 @@
 
 namespace asrkit::preview {
 
+namespace {
+
+// The payload of a resource chunk CheckResourceChunk has passed.
+std::span<const std::uint8_t> TexturePayload(const ArchiveState& state, std::int32_t index) {
+  return ChunkBytes(state, index)
+      .subspan(static_cast<std::size_t>(PayloadOffset(state, index)),
+               static_cast<std::size_t>(PayloadSize(state, index)));
+}
+
+}  // namespace
+
+Status ImageImportStatus(const ArchiveState& state, std::int32_t index) {
+  if (Status status = CheckResourceChunk(state, index); !status.ok()) return status;
+  const std::string chunk = "Chunk " + std::to_string(index + 1);
+  if (PayloadKind(state, index) != kDdsPayload) {
+    return {ErrorKind::kUnsupported,
+            chunk + " holds no DDS texture: its payload does not start with \"DDS \""};
+  }
+  const DdsHeader header = ReadDdsHeader(TexturePayload(state, index));
+  if (!header.status.ok()) {
+    return {header.status.kind(), chunk + "'s texture cannot be read: " + header.status.message()};
+  }
+  if (const Status status = EncodableStatus(header); !status.ok()) {
+    return {status.kind(), chunk + ": " + status.message()};
+  }
+  return {};
+}
+
 ImageImport ImportImage(ArchiveState& state, std::int32_t index, const std::string& image_path,
                         const TextureEncodeOptions& options) {
   ImageImport result;
-  if (result.status = CheckResourceChunk(state, index); !result.status.ok()) return result;
+  if (result.status = ImageImportStatus(state, index); !result.status.ok()) return result;
   const std::string chunk = "Chunk " + std::to_string(index + 1);
-  if (PayloadKind(state, index) != kDdsPayload) {
-    result.status = {ErrorKind::kUnsupported,
-                     chunk + " holds no DDS texture: its payload does not start with \"DDS \""};
-    return result;
-  }
-  const auto payload = ChunkBytes(state, index)
-                           .subspan(static_cast<std::size_t>(PayloadOffset(state, index)),
-                                    static_cast<std::size_t>(PayloadSize(state, index)));
-  const DdsHeader header = ReadDdsHeader(payload);
-  if (!header.status.ok()) {
-    result.status = {header.status.kind(),
-                     chunk + "'s texture cannot be read: " + header.status.message()};
-    return result;
-  }
-  if (const Status status = EncodableStatus(header); !status.ok()) {
-    result.status = {status.kind(), chunk + ": " + status.message()};
-    return result;
-  }
+  const auto payload = TexturePayload(state, index);
   const LoadedImage image = LoadImageFile(image_path);
   if (!image.status.ok()) {
     result.status = image.status;

@@ -31,4 +31,9 @@ struct ImageImport {
 ImageImport ImportImage(ArchiveState& state, std::int32_t index, const std::string& image_path,
                         const TextureEncodeOptions& options = {});
 
+// Ok when chunk `index` holds a texture ImportImage can replace; otherwise the
+// refusal ImportImage gives before it reads any picture. For offering the
+// import only where it can succeed.
+Status ImageImportStatus(const ArchiveState& state, std::int32_t index);
+
 }  // namespace asrkit::preview

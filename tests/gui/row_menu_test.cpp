@@ -3,6 +3,7 @@
 // the dialog seam, as every wait on the user is.
 #include <functional>
 
+#include "../preview/dds_builder.h"
 #include "toolkit/Clipboard.h"
 #include "toolkit/Testing.h"
 #include "window_fixture.h"
@@ -22,6 +23,7 @@ const Lines kEntries{"Preview",
                      "Import Chunk",
                      "Save to File",
                      "Load from File",
+                     "Replace from Image...",
                      "-",
                      "Copy Name",
                      "Copy Offset",
@@ -38,7 +40,7 @@ class RowMenuTest : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     Activate();
-    chunks = {ResourceChunk("tex\\rock.tga", Payload("DDS ", 32)), PlainChunk("WXYZ", 20),
+    chunks = {ResourceChunk("tex\\rock.tga", asrkit::testing::SmallDxt5()), PlainChunk("WXYZ", 20),
               PlainChunk("QRST", 12)};
   }
   void OpenArchive() { Open(Write("level1.asr", Archive(chunks))); }
@@ -71,16 +73,16 @@ TEST_F(RowMenuTest, OffersEachEntryWhereItsCommandCanAct) {
   EXPECT_EQ(before.name, "RowMenu");
   EXPECT_EQ(Captions(before), kEntries);
   // Only a pack, which needs no archive open.
-  EXPECT_EQ(Enabled(before),
-            (std::vector<bool>{false, false, false, false, false, false, false, false, true}))
+  EXPECT_EQ(Enabled(before), (std::vector<bool>{false, false, false, false, false, false, false,
+                                                false, false, true}))
       << "no archive is open";
 
   OpenArchive();
-  EXPECT_EQ(Enabled(Look(1)), std::vector<bool>(9, true));
+  EXPECT_EQ(Enabled(Look(1)), std::vector<bool>(10, true));
   const toolkit::DialogRequest plain = Look(3);
   EXPECT_EQ(form->Tabela->Row(), 3) << "the row clicked is the row the entries act on";
   EXPECT_EQ(Enabled(plain),
-            (std::vector<bool>{true, true, true, false, false, false, true, true, true}));
+            (std::vector<bool>{true, true, true, false, false, false, false, true, true, true}));
   EXPECT_EQ(plain.menu[1].shortcut, "Ctrl+E");
   EXPECT_EQ(plain.menu[0].shortcut, "Enter");
 }

@@ -18,11 +18,9 @@ std::string WindowTitle(const PreviewContent& content) {
   return title;
 }
 
-TLabel* Line(TForm& form, const std::string& text, const char* name) {
-  auto* label = form.Make<TLabel>(&form, name);
-  label->SetCaption(toolkit::ShownText(text));
-  label->SetVisible(!text.empty());
-  return label;
+void SetLine(TLabel& label, const std::string& text) {
+  label.SetCaption(toolkit::ShownText(text));
+  label.SetVisible(!text.empty());
 }
 
 ScreenRect ToScreenRect(const toolkit::TRect& rect) {
@@ -31,19 +29,28 @@ ScreenRect ToScreenRect(const toolkit::TRect& rect) {
 
 }  // namespace
 
-PreviewWindow::PreviewWindow(TComponent* owner, PreviewContent content)
-    : TForm(owner, "PreviewWindow") {
+PreviewWindow::PreviewWindow(TComponent* owner, PreviewContent content, ReplaceTexture replace)
+    : TForm(owner, "PreviewWindow"), replace_(std::move(replace)) {
   SetCaption(WindowTitle(content));
   AddShortCut(toolkit::ShortCut(toolkit::VK_ESCAPE, 0), [this] { Close(); });
   OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
 
-  facts_ = Line(*this, content.facts, "PreviewFacts");
-  error_ = Line(*this, content.error, "PreviewError");
+  facts_ = Make<TLabel>(this, "PreviewFacts");
+  error_ = Make<TLabel>(this, "PreviewError");
   error_->SetFontColor(toolkit::ColorOf(0xB0, 0x00, 0x20));
+  info_ = Make<TMemo>(this, "PreviewInfo");
+  info_->SetReadOnly(true);
+  info_->SetWordWrap(false);
+  ShowLines(content);
   switch (content.view) {
-    case PreviewView::kImage:
-      panel_ = std::make_unique<TexturePanel>(content, *this);
+    case PreviewView::kImage: {
+      std::function<void()> click;
+      if (replace_) click = [this] { ReplaceFromImage(); };
+      auto texture = std::make_unique<TexturePanel>(content, *this, std::move(click));
+      texture_ = texture.get();
+      panel_ = std::move(texture);
       break;
+    }
     case PreviewView::kSound:
       panel_ = std::make_unique<SoundPanel>(content, *this);
       break;
@@ -51,19 +58,33 @@ PreviewWindow::PreviewWindow(TComponent* owner, PreviewContent content)
       panel_ = std::make_unique<HexPanel>(content, *this);
       break;
   }
+  info_->SetTabOrder(10);
+
+  OnResize = [this](TObject*) { LayOut(); };
+  SetClientSize(kWidth, kHeight);
+  LayOut();
+}
+
+void PreviewWindow::ShowLines(const PreviewContent& content) {
+  SetLine(*facts_, content.facts);
+  SetLine(*error_, content.error);
   std::string info;
   for (const std::string& line : content.info) {
     if (!info.empty()) info += '\n';
     info += toolkit::ShownText(line);
   }
-  info_ = Make<TMemo>(this, "PreviewInfo");
-  info_->SetReadOnly(true);
-  info_->SetWordWrap(false);
   info_->SetText(info);
-  info_->SetTabOrder(10);
+}
 
-  OnResize = [this](TObject*) { LayOut(); };
-  SetClientSize(kWidth, kHeight);
+void PreviewWindow::ReplaceFromImage() {
+  TextureReplacement replaced = replace_();
+  if (!replaced.content) {
+    if (!replaced.error.empty()) texture_->ShowError(replaced.error);
+    return;
+  }
+  ShowLines(*replaced.content);
+  // The new texture has the old one's header, so it decodes as the old one did.
+  if (replaced.content->view == PreviewView::kImage) texture_->ShowTexture(*replaced.content);
   LayOut();
 }
 
@@ -87,8 +108,9 @@ void PreviewWindow::LayOut() {
   info_->SetBounds(area.Left, bottom + kSpacing, area.Width(), info);
 }
 
-PreviewWindow* OpenPreview(const asrkit::ArchiveState& state, std::int32_t index, TForm& owner) {
-  auto* window = owner.Make<PreviewWindow>(CopyPreviewContent(state, index));
+PreviewWindow* OpenPreview(const asrkit::ArchiveState& state, std::int32_t index, TForm& owner,
+                           ReplaceTexture replace) {
+  auto* window = owner.Make<PreviewWindow>(CopyPreviewContent(state, index), std::move(replace));
   const toolkit::TRect room = owner.WorkArea();
   if (!room.IsEmpty()) {
     // Its frame is not there before it shows; the owner's is the best guess.

@@ -38,7 +38,7 @@ int ItemOfZoom(double scale) {
 
 }  // namespace
 
-TexturePanel::TexturePanel(PreviewContent& content, TForm& form)
+TexturePanel::TexturePanel(PreviewContent& content, TForm& form, std::function<void()> replace)
     : form_(form),
       payload_(std::move(content.payload)),
       levels_(std::move(content.levels)),
@@ -63,13 +63,17 @@ TexturePanel::TexturePanel(PreviewContent& content, TForm& form)
   for (double step : kZoomSteps) zoom_->AddItem(ZoomText(step));
   save_ = form.Make<TButton>(&form, "PreviewSavePng");
   save_->SetCaption("Save as PNG...");
+  replace_ = form.Make<TButton>(&form, "PreviewReplaceImage");
+  replace_->SetCaption("Replace from Image...");
+  replace_->SetEnabled(static_cast<bool>(replace));
   status_ = form.Make<TLabel>(&form, "PreviewStatus");
   bar_.push_back({save_});
+  bar_.push_back({replace_});
   bar_.push_back({status_, true});
   view_ = form.Make<TImageView>(&form, "PreviewImage");
   int order = 0;
   for (TWinControl* control :
-       std::initializer_list<TWinControl*>{level_, channels_, zoom_, save_, view_}) {
+       std::initializer_list<TWinControl*>{level_, channels_, zoom_, save_, replace_, view_}) {
     control->SetTabOrder(order++);
   }
 
@@ -84,6 +88,7 @@ TexturePanel::TexturePanel(PreviewContent& content, TForm& form)
     }
   };
   save_->OnClick = [this](TObject*) { SavePng(); };
+  if (replace) replace_->OnClick = [replace = std::move(replace)](TObject*) { replace(); };
   view_->OnZoomStep = [this](TObject*, int direction) { ZoomStep(direction); };
   view_->OnResize = [this](TObject*) {
     if (fit_) ApplyZoom();
@@ -175,6 +180,13 @@ void TexturePanel::SavePng() {
   }
   SetStatus("Saved to " + toolkit::ShownText(dialog.FileName), false);
 }
+
+void TexturePanel::ShowTexture(const PreviewContent& content) {
+  payload_ = content.payload;
+  ShowLevel(level_->ItemIndex());
+}
+
+void TexturePanel::ShowError(const std::string& text) { SetStatus("Error: " + text, true); }
 
 void TexturePanel::SetStatus(const std::string& text, bool error) {
   status_->SetCaption(text);

@@ -1,8 +1,10 @@
 // A texture in the preview: its mip levels to choose from, the channels to
-// show, the zoom (fitted to the window by default) and Save as PNG.
+// show, the zoom (fitted to the window by default), Save as PNG and Replace
+// from Image.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,8 +22,9 @@ namespace gui_preview {
 class TexturePanel : public Panel {
  public:
   // Takes the texture's payload, top level, levels and PNG path from
-  // `content`; its controls lie in `form`.
-  TexturePanel(PreviewContent& content, TForm& form);
+  // `content`; its controls lie in `form`. Replace from Image runs `replace`,
+  // and is disabled without one.
+  TexturePanel(PreviewContent& content, TForm& form, std::function<void()> replace = {});
 
   void LayOut(const toolkit::TRect& area) override;
 
@@ -30,6 +33,12 @@ class TexturePanel : public Panel {
   void ZoomTo(double scale);
   // One zoom step in (+1) or out (-1) from the scale shown.
   void ZoomStep(int direction);
+
+  // The payload of `content` in place of the one shown, at the level, channels
+  // and zoom chosen; its levels must be the shown texture's.
+  void ShowTexture(const PreviewContent& content);
+  // "Error: `text`" beside the buttons.
+  void ShowError(const std::string& text);
 
  private:
   void ShowLevel(int level);
@@ -50,6 +59,7 @@ class TexturePanel : public Panel {
   TComboBox* channels_ = nullptr;
   TComboBox* zoom_ = nullptr;
   TButton* save_ = nullptr;
+  TButton* replace_ = nullptr;
   TLabel* status_ = nullptr;
   TImageView* view_ = nullptr;
 };

@@ -51,14 +51,15 @@ TEST_F(QtRowMenuTest, ShowsTheEntriesWithTheirShortcutsAndStates) {
   EXPECT_TRUE(menu->isVisible());
   EXPECT_EQ(Captions(menu),
             (QStringList{"Preview\tEnter", "Export Chunk\tCtrl+E", "Import Chunk", "Save to File",
-                         "Load from File", "", "Copy Name", "Copy Offset", "",
-                         "Unpack to Folder...", "Pack from Folder..."}));
-  EXPECT_TRUE(menu->actions()[5]->isSeparator());
+                         "Load from File", "Replace from Image...", "", "Copy Name", "Copy Offset",
+                         "", "Unpack to Folder...", "Pack from Folder..."}));
+  EXPECT_TRUE(menu->actions()[6]->isSeparator());
   std::vector<bool> enabled;
   for (QAction* action : menu->actions()) {
     if (!action->isSeparator()) enabled.push_back(action->isEnabled());
   }
-  EXPECT_EQ(enabled, (std::vector<bool>{true, true, true, false, false, false, true, true, true}));
+  EXPECT_EQ(enabled,
+            (std::vector<bool>{true, true, true, false, false, false, false, true, true, true}));
   menu->close();
 }
 
