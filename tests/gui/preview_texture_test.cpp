@@ -383,5 +383,107 @@ TEST_F(TextureTest, SaveAsPngThatFailsSaysWhyInThePreview) {
   EXPECT_TRUE(window->Visible());
 }
 
+// ---------------------------------------------------------------------------
+// Replace from Image
+
+class ReplaceTest : public TextureTest {
+ protected:
+  std::string Picture(const std::string& name, std::uint32_t width, std::uint32_t height,
+                      Rgba colour) {
+    asrkit::preview::RgbaImage image{width, height, {}};
+    for (std::uint32_t i = 0; i < width * height; ++i) {
+      for (std::uint8_t byte : {colour.R, colour.G, colour.B, colour.A}) {
+        image.pixels.push_back(byte);
+      }
+    }
+    return Write(name, asrkit::preview::EncodePng(image).bytes);
+  }
+  Bytes Chunk() const {
+    const auto bytes = asrkit::ChunkBytes(form->State, 0);
+    return Bytes(bytes.begin(), bytes.end());
+  }
+  std::string Archive() const { return guitest::Shown(dir / "level1.asr"); }
+  static TButton* ReplaceButton(PreviewWindow* window) {
+    return Find<TButton>(window, "PreviewReplaceImage");
+  }
+};
+
+TEST_F(ReplaceTest, ShowsTheNewTextureAtTheLevelChosenAndUndoBringsTheOldBack) {
+  PreviewWindow* window = Show(ThreeLevels());
+  ASSERT_NE(window, nullptr);
+  TButton* replace = ReplaceButton(window);
+  ASSERT_NE(replace, nullptr);
+  EXPECT_EQ(replace->Caption(), "Replace from Image...");
+  EXPECT_TRUE(replace->Enabled());
+  auto* level = Find<TComboBox>(window, "PreviewLevel");
+  ChooseWithKeys(level, 1);
+  ASSERT_EQ(view->Picture().Pixel(0, 0), kGreen);
+  const Bytes original = Chunk();
+
+  const std::string png = Picture("blue.png", 8, 8, kBlue);
+  dialogs.AcceptFile("ReplaceImageDialog", png);
+  ui::Click(*replace);
+  EXPECT_EQ(LogFrom(start), Lines{"File loaded: 1: " + guitest::Shown(png)});
+  EXPECT_EQ(form->Caption(), "*" + Archive());
+  EXPECT_EQ(level->ItemIndex(), 1);
+  EXPECT_EQ(view->Picture().Width, 4);
+  EXPECT_EQ(view->Picture().Pixel(3, 3), kBlue);
+  EXPECT_EQ(Text(window, "PreviewStatus"), "");
+
+  CloseWindow(window);
+  ASSERT_TRUE(ui::Activate(*form));
+  Key('Z', kCtrl);
+  EXPECT_EQ(Chunk(), original);
+  EXPECT_EQ(form->Caption(), Archive());
+}
+
+TEST_F(ReplaceTest, ARefusalSaysWhyInThePreviewAndTheLogAndChangesNothing) {
+  PreviewWindow* window = Show(FourByFour());
+  ASSERT_NE(window, nullptr);
+  const Bytes original = Chunk();
+  dialogs.AcceptFile("ReplaceImageDialog", Picture("small.png", 2, 2, kBlue));
+  dialogs.AnswerBox(false);
+  ui::Click(*ReplaceButton(window));
+  const std::string refusal = "Chunk 1: the image is 2 x 2 pixels, the texture 4 x 4";
+  EXPECT_EQ(Text(window, "PreviewStatus"), "Error: " + refusal);
+  EXPECT_EQ(LogFrom(start), Lines{refusal});
+  EXPECT_EQ(Chunk(), original);
+  EXPECT_EQ(form->Caption(), Archive());
+  EXPECT_EQ(view->Picture().Pixel(0, 0), TexelColour(0, 0));
+}
+
+TEST_F(ReplaceTest, APreviewOfAnArchiveNoLongerOpenReplacesNothing) {
+  PreviewWindow* window = Show(FourByFour());
+  ASSERT_NE(window, nullptr);
+  // The same layout under the same number: only the archive tells them apart.
+  const std::string other =
+      Write("other.asr", asrkit::testing::Archive({ResourceChunk("tex\\other.tga", FourByFour())}));
+  Open(other);
+  const Bytes shown = Chunk();
+  const std::size_t asked = dialogs.Asked().size();
+  const int lines = LogCount();
+  ui::Click(*ReplaceButton(window));
+  EXPECT_EQ(dialogs.Asked().size(), asked) << "no picture is asked for";
+  EXPECT_EQ(Text(window, "PreviewStatus"),
+            "Error: the archive this preview was opened from is no longer open");
+  EXPECT_EQ(LogCount(), lines);
+  EXPECT_EQ(Chunk(), shown);
+  EXPECT_EQ(form->Caption(), guitest::Shown(other));
+}
+
+TEST_F(ReplaceTest, IsDisabledForATextureItCannotEncode) {
+  // A cube map shows its first face, but the encoder writes no cube maps.
+  PreviewWindow* window =
+      Show(DdsPayload({.width = 4,
+                       .height = 4,
+                       .pixel_flags = dds::kDdpfRgb | dds::kDdpfAlphaPixels,
+                       .masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
+                       .caps2 = 0xFE00},
+                      Solid(4, 4 * 6, kRed)));
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(view->Picture().Pixel(0, 0), kRed);
+  EXPECT_FALSE(ReplaceButton(window)->Enabled());
+}
+
 }  // namespace
 }  // namespace guitest
