@@ -31,7 +31,8 @@ constexpr const char* kEntry = "Replace from Image...";
 
 // 16 x 8 in DXT5 with its five levels: 8 + 2 + 1 + 1 + 1 blocks.
 Bytes Dxt5Texture() {
-  Bytes blocks(13 * 16);
+  // Sixteen bytes past the last level, which the new texture does not keep.
+  Bytes blocks(13 * 16 + 16);
   for (std::size_t i = 0; i < blocks.size(); ++i) blocks[i] = static_cast<std::uint8_t>(i * 37);
   return DdsPayload(
       {.width = 16, .height = 8, .mips = 5, .pixel_flags = kDdpfFourCc, .four_cc = "DXT5"}, blocks);
