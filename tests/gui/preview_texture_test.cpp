@@ -446,6 +446,11 @@ TEST_F(ReplaceTest, ARefusalSaysWhyInThePreviewAndTheLogAndChangesNothing) {
   ui::Click(*ReplaceButton(window));
   const std::string refusal = "Chunk 1: the image is 2 x 2 pixels, the texture 4 x 4";
   EXPECT_EQ(Text(window, "PreviewStatus"), "Error: " + refusal);
+  // Beside the buttons there is no room left: the reason gets a line of its own.
+  auto* status = Find<TLabel>(window, "PreviewStatus");
+  EXPECT_TRUE(status->Visible());
+  EXPECT_GE(status->BoundsRect().Width(), status->PreferredSize().Width);
+  EXPECT_LE(status->BoundsRect().Bottom, view->BoundsRect().Top);
   EXPECT_EQ(LogFrom(start), Lines{refusal});
   EXPECT_EQ(Chunk(), original);
   EXPECT_EQ(form->Caption(), Archive());

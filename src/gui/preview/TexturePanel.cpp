@@ -69,7 +69,7 @@ TexturePanel::TexturePanel(PreviewContent& content, TForm& form, std::function<v
   status_ = form.Make<TLabel>(&form, "PreviewStatus");
   bar_.push_back({save_});
   bar_.push_back({replace_});
-  bar_.push_back({status_, true});
+  status_->SetVisible(false);
   view_ = form.Make<TImageView>(&form, "PreviewImage");
   int order = 0;
   for (TWinControl* control :
@@ -106,9 +106,19 @@ TexturePanel::TexturePanel(PreviewContent& content, TForm& form, std::function<v
 }
 
 void TexturePanel::LayOut(const toolkit::TRect& area) {
+  area_ = area;
   const int bar = RowHeight(bar_);
   LayOutRow(bar_, toolkit::Bounds(area.Left, area.Top, area.Width(), bar));
-  const int top = area.Top + bar + kSpacing;
+  int top = area.Top + bar + kSpacing;
+  // A line of its own under the buttons, which leave no room beside them, and
+  // only while there is something to say.
+  const bool status = !status_->Caption().empty();
+  status_->SetVisible(status);
+  if (status) {
+    const int height = status_->PreferredSize().Height;
+    status_->SetBounds(area.Left, top, area.Width(), height);
+    top += height + kSpacing;
+  }
   view_->SetBounds(area.Left, top, area.Width(), std::max(0, area.Bottom - top));
 }
 
@@ -189,8 +199,10 @@ void TexturePanel::ShowTexture(const PreviewContent& content) {
 void TexturePanel::ShowError(const std::string& text) { SetStatus("Error: " + text, true); }
 
 void TexturePanel::SetStatus(const std::string& text, bool error) {
+  const bool shown = !status_->Caption().empty();
   status_->SetCaption(text);
   status_->SetFontColor(error ? kErrorColor : toolkit::clDefault);
+  if (shown != !text.empty() && area_) LayOut(*area_);
 }
 
 }  // namespace gui_preview

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ class TexturePanel : public Panel {
   void SetStatus(const std::string& text, bool error);
 
   TForm& form_;
+  std::optional<toolkit::TRect> area_;  // where LayOut last placed the panel
   std::shared_ptr<const std::vector<std::uint8_t>> payload_;
   std::vector<asrkit::preview::DdsLevel> levels_;
   std::string png_path_;
