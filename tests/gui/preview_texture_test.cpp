@@ -409,7 +409,10 @@ class ReplaceTest : public TextureTest {
 };
 
 TEST_F(ReplaceTest, ShowsTheNewTextureAtTheLevelChosenAndUndoBringsTheOldBack) {
-  PreviewWindow* window = Show(ThreeLevels());
+  // Bytes past the last level, which the new texture does not keep: the chunk gets shorter.
+  Bytes texture = ThreeLevels();
+  texture.insert(texture.end(), 8, 0xEE);
+  PreviewWindow* window = Show(texture);
   ASSERT_NE(window, nullptr);
   TButton* replace = ReplaceButton(window);
   ASSERT_NE(replace, nullptr);
@@ -429,6 +432,9 @@ TEST_F(ReplaceTest, ShowsTheNewTextureAtTheLevelChosenAndUndoBringsTheOldBack) {
   EXPECT_EQ(view->Picture().Width, 4);
   EXPECT_EQ(view->Picture().Pixel(3, 3), kBlue);
   EXPECT_EQ(Text(window, "PreviewStatus"), "");
+  const std::string size = "Size: " + std::to_string(Chunk().size()) + " bytes";
+  ASSERT_NE(Chunk().size(), original.size());
+  EXPECT_TRUE(Contains(Text(window, "PreviewInfo"), size)) << Text(window, "PreviewInfo");
 
   CloseWindow(window);
   ASSERT_TRUE(ui::Activate(*form));

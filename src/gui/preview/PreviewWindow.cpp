@@ -38,10 +38,6 @@ PreviewWindow::PreviewWindow(TComponent* owner, PreviewContent content, ReplaceT
   facts_ = Make<TLabel>(this, "PreviewFacts");
   error_ = Make<TLabel>(this, "PreviewError");
   error_->SetFontColor(toolkit::ColorOf(0xB0, 0x00, 0x20));
-  info_ = Make<TMemo>(this, "PreviewInfo");
-  info_->SetReadOnly(true);
-  info_->SetWordWrap(false);
-  ShowLines(content);
   switch (content.view) {
     case PreviewView::kImage: {
       std::function<void()> click;
@@ -58,7 +54,12 @@ PreviewWindow::PreviewWindow(TComponent* owner, PreviewContent content, ReplaceT
       panel_ = std::make_unique<HexPanel>(content, *this);
       break;
   }
+  info_ = Make<TMemo>(this, "PreviewInfo");
+  info_->SetReadOnly(true);
+  info_->SetWordWrap(false);
   info_->SetTabOrder(10);
+  // The panels take the pixels, samples and bytes of `content`, not its lines.
+  ShowLines(content);
 
   OnResize = [this](TObject*) { LayOut(); };
   SetClientSize(kWidth, kHeight);
