@@ -436,8 +436,20 @@ void TForm::TabOrderChanged() {
       ::SetWindowPos(window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       after = window;
     };
-    for (TWinControl* control : ordered) place(*control);
-    for (TControl* control : rest) place(*control);
+    // A label just before the control its mnemonic focuses.
+    const auto named = [](const TControl* label) { return label->GetImpl().focusControl; };
+    for (TWinControl* control : ordered) {
+      for (TControl* label : rest) {
+        if (named(label) == control) place(*label);
+      }
+      place(*control);
+    }
+    for (TControl* control : rest) {
+      const TWinControl* target = named(control);
+      if (target == nullptr || std::find(ordered.begin(), ordered.end(), target) == ordered.end()) {
+        place(*control);
+      }
+    }
     for (TWinControl* control : ordered) order(*control);
   };
   order(*this);
