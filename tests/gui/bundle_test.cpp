@@ -201,9 +201,7 @@ TEST_F(BundleTest, PackOverTheShownArchiveAsksForItsChangesAndThenShowsTheNewOne
 // code page: the unpack starts in the archive's folder, and a pack over the
 // archive is known as one and shows it anew.
 TEST_F(BundleTest, AnArchiveInAFolderOfAnyNameIsUnpackedAndPackedOver) {
-  const std::string home = dir /
-                           "m\xc3\xb3"
-                           "d \xc5\xbc\xc3\xb3\xc5\x82w \xe6\x96\x87";
+  const std::string home = dir / "m\xc3\xb3j \xc5\xbc\xc3\xb3\xc5\x82w \xe6\x96\x87";
   fs::create_directory(asrkit::testing::PathOf(home));
   archive = asrkit::testing::NativePath(home + "/level1.asr");
   asrkit::testing::WriteFile(archive, original);
