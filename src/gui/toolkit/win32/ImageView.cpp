@@ -158,13 +158,22 @@ class ImageViewImpl : public TControl::Impl {
   }
 
   // The picture and scale as the view has them now.
+  // Counts the pictures the view was given.
+  unsigned pictures = 0;
+
   void Show() {
     const TSize size = ShownSize();
     const TPicture& picture = view_.Picture();
-    smoothed_ = {};
-    if (!picture.Empty() && view_.Scale() < 1.0 &&
-        (size.Width < picture.Width || size.Height < picture.Height)) {
+    const bool smooth = !picture.Empty() && view_.Scale() < 1.0 &&
+                        (size.Width < picture.Width || size.Height < picture.Height);
+    // A new picture is shown at the old scale first and then fitted: each
+    // size is smoothed once.
+    if (!smooth) {
+      smoothed_ = {};
+    } else if (smoothedFrom_ != pictures || smoothed_.Width != size.Width ||
+               smoothed_.Height != size.Height) {
       smoothed_ = Smoothed(picture, size.Width, size.Height);
+      smoothedFrom_ = pictures;
     }
     UpdateBars();
     ::InvalidateRect(Handle(), nullptr, FALSE);
@@ -340,7 +349,8 @@ class ImageViewImpl : public TControl::Impl {
   }
 
   TImageView& view_;
-  TPicture smoothed_;  // the picture scaled down to its shown size, while scale < 1
+  TPicture smoothed_;          // the picture scaled down to its shown size, while scale < 1
+  unsigned smoothedFrom_ = 0;  // the picture it was made from (`pictures`)
   bool updating_ = false;
 };
 
@@ -362,6 +372,7 @@ TImageView::~TImageView() = default;
 
 bool TImageView::SetPicture(TPicture picture) {
   picture_ = std::move(picture);
+  ++ViewImpl(*this).pictures;
   // Each row of a bitmap the window system draws is counted in an int.
   if (!picture_.Empty() && static_cast<long long>(picture_.Width) * 4 > INT_MAX / 2) {
     picture_ = {};

@@ -29,7 +29,9 @@ class MemoImpl : public TControl::Impl {
   MemoImpl(TMemo& memo, HWND window) : Impl(memo, window) { Prepare(window); }
   ~MemoImpl() override {
     if (fixedFont_ != nullptr) {
-      // The window goes first (with the base class); then its font.
+      // The window goes after this (with the base class), so it is given
+      // back the form's font before its own goes.
+      fixed_ = false;
       ::SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(baseFont_), FALSE);
       ::DeleteObject(fixedFont_);
     }
