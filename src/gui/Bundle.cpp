@@ -15,13 +15,21 @@
 
 namespace {
 
+// The window's paths are UTF-8 on every platform, which a path made from a
+// plain string is not on Windows.
+std::filesystem::path NativePath(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 std::string FolderOf(const std::string& path) {
-  return std::filesystem::path(path).parent_path().string();
+  const std::u8string folder = NativePath(path).parent_path().u8string();
+  return std::string(folder.begin(), folder.end());
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code error;
-  return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, error);
+  return !a.empty() && !b.empty() &&
+         std::filesystem::equivalent(NativePath(a), NativePath(b), error);
 }
 
 }  // namespace

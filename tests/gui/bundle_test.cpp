@@ -197,6 +197,30 @@ TEST_F(BundleTest, PackOverTheShownArchiveAsksForItsChangesAndThenShowsTheNewOne
             static_cast<std::int32_t>(ReadFile(archive).size() - original.size() + first.size()));
 }
 
+// Paths reach the file system as the UTF-8 they are, whatever the system's
+// code page: the unpack starts in the archive's folder, and a pack over the
+// archive is known as one and shows it anew.
+TEST_F(BundleTest, AnArchiveInAFolderOfAnyNameIsUnpackedAndPackedOver) {
+  const std::string home = dir / "m\xc3\xb3j \xc5\xbc\xc3\xb3\xc5\x82w \xe6\x96\x87";
+  fs::create_directory(asrkit::testing::PathOf(home));
+  archive = asrkit::testing::NativePath(home + "/level1.asr");
+  asrkit::testing::WriteFile(archive, original);
+  Open(archive);
+  ASSERT_EQ(form->Caption(), Shown(archive));
+
+  const std::string folder = Unpacked();
+  const toolkit::DialogRequest& asked = dialogs.Asked().back();
+  EXPECT_EQ(asked.kind, toolkit::DialogKind::kFolder);
+  EXPECT_EQ(asked.fileName, home);
+
+  const int before = LogCount();
+  Pack(folder, archive);
+  const Lines lines = LogFrom(before);
+  ASSERT_GE(lines.size(), 2U);
+  EXPECT_EQ(lines[1], "Opening file...");
+  EXPECT_EQ(lines.back(), "Found 2 Chunks of data");
+}
+
 TEST_F(BundleTest, PackOfAFolderWithoutAManifestIsRefusedInOneLine) {
   const std::string folder = EmptyFolder("plain");
   const std::string target = dir / "out.asr";

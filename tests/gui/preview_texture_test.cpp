@@ -240,6 +240,21 @@ TEST_F(TextureTest, LevelComboDecodesTheChosenLevel) {
   EXPECT_EQ(LogCount(), start);
 }
 
+// Each box's label names it with a letter: Alt and the letter go to the box.
+TEST_F(TextureTest, TheLabelsLettersFocusTheirBoxes) {
+  PreviewWindow* window = Show(ThreeLevels());
+  ASSERT_NE(window, nullptr);
+  const std::pair<toolkit::WORD, const char*> letters[] = {
+      {'H', "PreviewChannels"}, {'Z', "PreviewZoom"}, {'L', "PreviewLevel"}};
+  for (const auto& [letter, name] : letters) {
+    PressInWindow(window, letter, toolkit::ssAlt);
+    const TWinControl* focused = ui::FocusedControl();
+    EXPECT_EQ(focused, Find<TComboBox>(window, name))
+        << "Alt+" << static_cast<char>(letter) << " went to "
+        << (focused != nullptr ? focused->Name() : "nothing");
+  }
+}
+
 TEST_F(TextureTest, ALevelPastThePayloadsEndSaysSoAndOffersNoSave) {
   PreviewWindow* window = Show(ThreeLevels(false));
   ASSERT_NE(window, nullptr);

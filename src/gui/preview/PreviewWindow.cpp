@@ -114,11 +114,14 @@ PreviewWindow* OpenPreview(const asrkit::ArchiveState& state, std::int32_t index
   auto* window = owner.Make<PreviewWindow>(CopyPreviewContent(state, index), std::move(replace));
   const toolkit::TRect room = owner.WorkArea();
   if (!room.IsEmpty()) {
-    // Its frame is not there before it shows; the owner's is the best guess.
+    // Where its frame is not there before it shows, the owner's is the best
+    // guess.
     const toolkit::TRect owner_frame = owner.FrameRect();
-    const toolkit::TRect owner_client = owner.BoundsRect();
-    const int frame_width = owner_frame.Width() - owner_client.Width();
-    const int frame_height = owner_frame.Height() - owner_client.Height();
+    const toolkit::TRect own_frame = window->FrameRect();
+    const bool framed = own_frame.Width() > window->ClientWidth();
+    const TForm& framing = framed ? static_cast<const TForm&>(*window) : owner;
+    const int frame_width = (framed ? own_frame : owner_frame).Width() - framing.ClientWidth();
+    const int frame_height = (framed ? own_frame : owner_frame).Height() - framing.ClientHeight();
     window->SetClientSize(std::min(window->ClientWidth(), room.Width() - frame_width),
                           std::min(window->ClientHeight(), room.Height() - frame_height));
     const ScreenPoint at =

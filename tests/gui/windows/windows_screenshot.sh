@@ -4,7 +4,9 @@
 # gives (DISPLAY), in the caller's Wine prefix (WINEPREFIX). A probe finds
 # the window as another program would and lists its controls; the test
 # checks the client area's size and where the grid and the buttons are,
-# then takes a screenshot of the screen and of the client area.
+# then takes a screenshot of the screen and of the client area. Then the
+# preview of a texture (the archive of the Linux picture, chunk 2), taken
+# with its frame as windows-texture-preview.png.
 #
 #   windows_screenshot.sh ASRKIT_GUI_EXE PROBE_EXE OUT_DIR SOURCE_DIR
 set -euo pipefail
@@ -72,5 +74,24 @@ size=$(identify -format '%wx%h' "$out/windows-client.png")
 colours=$(convert "$out/windows-client.png" -crop 500x300+180+40 +repage -format '%k' info:)
 [ "$colours" -gt 2 ] || { echo "the grid shows nothing ($colours colours)"; status=1; }
 cp "$work/layout.txt" "$out/windows-layout.txt"
+
+# The preview, by the program started anew on the texture's archive.
+wine "$probe" --close >/dev/null 2>&1 || true
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+"$src/tests/gui/texture_archive.sh" "$work/emblem.asr"
+(cd "$work" && exec wine "$gui" emblem.asr --preview 2 >"$work/preview.log" 2>&1) &
+pid=$!
+wine "$probe" "Preview: chunk 2" 60000 | tr -d '\r' >"$work/preview-layout.txt"
+sleep 1  # the picture drawn
+import -window root "$out/windows-preview-screen.png"
+read -r _ x y w h < <(grep '^client ' "$work/preview-layout.txt")
+convert "$out/windows-preview-screen.png" -crop "$((w + 8))x$((h + 31))+$((x - 4))+$((y - 27))" +repage \
+  "$out/windows-texture-preview.png"
+# The texture over its checkerboard: many colours where the view is.
+read -r _ _ vx vy vw vh < <(grep '^control AsrkitImageView ' "$work/preview-layout.txt")
+colours=$(convert "$out/windows-preview-screen.png" -crop "${vw}x${vh}+$((x + vx))+$((y + vy))" +repage \
+  -format '%k' info:)
+[ "$colours" -gt 20 ] || { echo "the preview shows no texture ($colours colours)"; status=1; }
+cp "$work/preview-layout.txt" "$out/windows-preview-layout.txt"
 echo "screenshots in $out"
 exit $status

@@ -1,6 +1,8 @@
 // TButton on a BUTTON.
 #include "toolkit/Button.h"
 
+#include <algorithm>
+
 #include "toolkit/win32/Win32Control.h"
 
 namespace toolkit {
@@ -44,6 +46,24 @@ class ButtonImpl : public TControl::Impl {
       return true;
     }
     return false;
+  }
+
+  std::optional<TSize> Preferred() const override {
+    // Its caption with room on either side, and never smaller than the
+    // system's dialogs make a button (75 x 23 at 96 dpi).
+    const HWND window = Handle();
+    const std::wstring caption = win32::Widen(win32::WindowText(window));
+    const HDC dc = ::GetDC(window);
+    const HGDIOBJ old =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)));
+    RECT text{0, 0, 0, 0};
+    ::DrawTextW(dc, caption.empty() ? L" " : caption.c_str(), -1, &text,
+                DT_CALCRECT | DT_SINGLELINE);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(window, dc);
+    const int width = win32::Unscale(window, text.right) + 2 * 10;
+    const int height = win32::Unscale(window, text.bottom) + 2 * 5;
+    return TSize{std::max(width, 75), std::max(height, 23)};
   }
 
  private:

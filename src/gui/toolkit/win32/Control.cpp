@@ -164,7 +164,30 @@ void TControl::SetBounds(int Left, int Top, int Width, int Height) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void TControl::Impl::ReplaceWindow(HWND window) {
+  if (window == nullptr) throw Exception("The window of " + control_.Name() + " could not be made");
+  const HWND old = window_;
+  const RECT place = PlaceOf(old);
+  const bool focused = ::GetFocus() == old;
+  ::SendMessageW(window, WM_SETFONT, static_cast<WPARAM>(::SendMessageW(old, WM_GETFONT, 0, 0)),
+                 FALSE);
+  ::EnableWindow(window, ::IsWindowEnabled(old));
+  // Just below the old window: the same place in Tab's order.
+  ::SetWindowPos(
+      window, old, place.left, place.top, place.right - place.left, place.bottom - place.top,
+      SWP_NOACTIVATE |
+          ((::GetWindowLongW(old, GWL_STYLE) & WS_VISIBLE) != 0 ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+  ::RemovePropW(old, kControlProperty);
+  ::RemoveWindowSubclass(old, SubclassProc, kSubclassId);
+  ::DestroyWindow(old);
+  window_ = window;
+  ::SetWindowSubclass(window_, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  ::SetPropW(window_, kControlProperty, this);
+  if (focused) ::SetFocus(window_);
+}
+
 TSize TControl::PreferredSize() const {
+  if (const std::optional<TSize> preferred = GetImpl().Preferred()) return *preferred;
   const HWND window = GetImpl().Handle();
   // A button knows its own; for the rest, the text in the control's font.
   SIZE ideal{};
@@ -181,7 +204,11 @@ TSize TControl::PreferredSize() const {
   const HGDIOBJ old =
       ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)));
   RECT r{0, 0, 0, 0};
-  ::DrawTextW(dc, text.empty() ? L" " : text.c_str(), -1, &r, DT_CALCRECT | DT_NOPREFIX);
+  // A label with a mnemonic shows its "&" as the underline, not as a character.
+  const bool mnemonic = std::wstring_view(name) == WC_STATICW &&
+                        (::GetWindowLongW(window, GWL_STYLE) & SS_NOPREFIX) == 0;
+  ::DrawTextW(dc, text.empty() ? L" " : text.c_str(), -1, &r,
+              DT_CALCRECT | (mnemonic ? 0U : static_cast<UINT>(DT_NOPREFIX)));
   ::SelectObject(dc, old);
   ::ReleaseDC(window, dc);
   return {win32::Unscale(window, r.right), win32::Unscale(window, r.bottom)};

@@ -95,6 +95,16 @@ void SetFontOfChildren(HWND window, HFONT font) {
 
 }  // namespace
 
+HFONT MessageFont(HWND window) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (::SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0,
+                                   static_cast<UINT>(DpiOf(window))) == FALSE) {
+    return nullptr;
+  }
+  return ::CreateFontIndirectW(&metrics.lfMessageFont);
+}
+
 FormImpl::FormImpl(TForm& form, HWND window) : TControl::Impl(form, window), form_(form) {
   Forms().push_back(this);
   // The application's shortcuts work in it too.
@@ -181,7 +191,11 @@ void FormImpl::DroppedFiles(HDROP drop) {
 
 void FormImpl::RescaleTo(int /*dpi*/, const RECT& suggested) {
   const HWND window = Handle();
-  if (form_.Font().Name.size() > 0) form_.SetFont(form_.Font());
+  if (form_.Font().Name.size() > 0) {
+    form_.SetFont(form_.Font());
+  } else if (HFONT font = MessageFont(window)) {
+    SetFont(font);
+  }
   ::SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   ForEachControl(form_, [](TControl& control) {
@@ -299,7 +313,10 @@ TForm::TForm(TComponent* Owner, std::string Name) : TWinControl(Owner, nullptr, 
       ::CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_APPWINDOW, win32::kFormClass, L"",
                         win32::FormStyle(borderStyle_, borderIcons_), CW_USEDEFAULT, CW_USEDEFAULT,
                         320, 240, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-  SetImpl(std::make_unique<win32::FormImpl>(*this, window));
+  auto impl = std::make_unique<win32::FormImpl>(*this, window);
+  // Until the form names a font of its own: the one the system's dialogs use.
+  if (HFONT font = win32::MessageFont(window)) impl->SetFont(font);
+  SetImpl(std::move(impl));
 }
 
 TForm::~TForm() = default;
@@ -436,8 +453,20 @@ void TForm::TabOrderChanged() {
       ::SetWindowPos(window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       after = window;
     };
-    for (TWinControl* control : ordered) place(*control);
-    for (TControl* control : rest) place(*control);
+    // A label just before the control its mnemonic focuses.
+    const auto named = [](const TControl* label) { return label->GetImpl().focusControl; };
+    for (TWinControl* control : ordered) {
+      for (TControl* label : rest) {
+        if (named(label) == control) place(*label);
+      }
+      place(*control);
+    }
+    for (TControl* control : rest) {
+      const TWinControl* target = named(control);
+      if (target == nullptr || std::find(ordered.begin(), ordered.end(), target) == ordered.end()) {
+        place(*control);
+      }
+    }
     for (TWinControl* control : ordered) order(*control);
   };
   order(*this);

@@ -10,9 +10,13 @@
 #include "toolkit/Application.h"
 #include "toolkit/Button.h"
 #include "toolkit/Form.h"
+#include "toolkit/ImageView.h"
+#include "toolkit/Memo.h"
 #include "toolkit/StringGrid.h"
 #include "toolkit/win32/Win32Control.h"
 #include "toolkit/win32/Win32Form.h"
+#include "toolkit/win32/Win32ImageView.h"
+#include "toolkit/win32/Win32Memo.h"
 #include "toolkit/win32/Win32StringGrid.h"
 
 namespace toolkit::testing {
@@ -195,6 +199,27 @@ void ClickAt(TControl& control, TPoint pos) {
   ClickIn(target, at, WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON);
 }
 
+void Wheel(TControl& control, TPoint pos, int delta, TShiftState shift) {
+  const HWND window = WindowOf(control);
+  POINT at{win32::Scale(window, pos.X), win32::Scale(window, pos.Y)};
+  RECT outer{};
+  ::GetWindowRect(window, &outer);
+  at.x += outer.left;
+  at.y += outer.top;
+  // The wheel goes to the window under the pointer, as Windows sends it.
+  POINT inside = at;
+  ::ScreenToClient(window, &inside);
+  HWND target = ::ChildWindowFromPointEx(window, inside, CWP_SKIPINVISIBLE);
+  if (target == nullptr) target = window;
+  HeldKeys held(shift);
+  WORD keys = 0;
+  if ((shift & ssCtrl) != 0) keys |= MK_CONTROL;
+  if ((shift & ssShift) != 0) keys |= MK_SHIFT;
+  ::SendMessageW(target, WM_MOUSEWHEEL, MAKEWPARAM(keys, static_cast<short>(delta)),
+                 At(at.x, at.y));
+  Pump();
+}
+
 void DoubleClickAt(TControl& control, TPoint pos) {
   // A click and then the second press, as the window system sends them.
   ClickAt(control, pos);
@@ -365,6 +390,105 @@ std::vector<std::string> WindowTitles() {
       },
       reinterpret_cast<LPARAM>(&titles));
   return titles;
+}
+
+bool ModalShown() {
+  bool shown = false;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND window, LPARAM data) -> BOOL {
+        if (!::IsWindowVisible(window)) return TRUE;
+        wchar_t name[16] = {};
+        ::GetClassNameW(window, name, 16);
+        // A dialog or a box, or a window whose owner waits for it.
+        const HWND owner = ::GetWindow(window, GW_OWNER);
+        if (std::wstring_view(name) == L"#32770" ||
+            (owner != nullptr && ::IsWindowEnabled(owner) == FALSE)) {
+          *reinterpret_cast<bool*>(data) = true;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&shown));
+  return shown;
+}
+
+TPicture Grab(TControl& control) {
+  Pump();
+  const HWND window = WindowOf(control);
+  RECT outer{};
+  ::GetWindowRect(window, &outer);
+  const int width = outer.right - outer.left;
+  const int height = outer.bottom - outer.top;
+  if (width <= 0 || height <= 0) return {};
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const HDC screen = ::GetDC(nullptr);
+  const HDC dc = ::CreateCompatibleDC(screen);
+  const HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ::ReleaseDC(nullptr, screen);
+  TPicture picture;
+  if (bitmap != nullptr && bits != nullptr) {
+    const HGDIOBJ old = ::SelectObject(dc, bitmap);
+    ::SendMessageW(window, WM_PRINT, reinterpret_cast<WPARAM>(dc),
+                   PRF_CLIENT | PRF_NONCLIENT | PRF_CHILDREN | PRF_ERASEBKGND);
+    ::GdiFlush();
+    picture = {width, height, {}};
+    picture.Pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    const auto* pixels = static_cast<const std::uint8_t*>(bits);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+         ++i) {
+      picture.Pixels.push_back(pixels[i * 4 + 2]);
+      picture.Pixels.push_back(pixels[i * 4 + 1]);
+      picture.Pixels.push_back(pixels[i * 4]);
+      picture.Pixels.push_back(0xFF);
+    }
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+  }
+  ::DeleteDC(dc);
+  return picture;
+}
+
+TPicture GrabPicture(TImageView& view) {
+  Pump();
+  return win32::ShownPicture(view);
+}
+
+std::vector<std::string> MarkedTexts(TMemo& memo) { return win32::MarkedTexts(memo); }
+
+namespace {
+
+int Caret(TMemo& memo) {
+  DWORD start = 0;
+  ::SendMessageW(WindowOf(memo), EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+  return static_cast<int>(start);
+}
+
+}  // namespace
+
+int CaretLine(TMemo& memo) {
+  return static_cast<int>(
+      ::SendMessageW(WindowOf(memo), EM_LINEFROMCHAR, static_cast<WPARAM>(Caret(memo)), 0));
+}
+
+bool CaretInView(TMemo& memo) {
+  Pump();
+  const HWND window = WindowOf(memo);
+  const LRESULT at = ::SendMessageW(window, EM_POSFROMCHAR, static_cast<WPARAM>(Caret(memo)), 0);
+  if (at == -1) return false;
+  const int x = static_cast<short>(LOWORD(at));
+  const int y = static_cast<short>(HIWORD(at));
+  RECT format{};
+  ::SendMessageW(window, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  return x >= format.left && x < format.right && y >= format.top &&
+         y + win32::Scale(window, memo.LineHeight()) <= format.bottom;
 }
 
 }  // namespace toolkit::testing

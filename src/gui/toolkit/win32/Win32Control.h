@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,19 @@ class TControl::Impl {
   virtual HWND FocusWindow() const { return window_; }
   // The screen's dpi changed: sizes kept in toolkit pixels are applied again.
   virtual void DpiChanged() {}
+  // The size that shows the control's content whole, where the control
+  // knows it better than its text's size tells; in toolkit pixels.
+  virtual std::optional<TSize> Preferred() const { return std::nullopt; }
+
+  // Puts `window` where the control's window is (its parent, place, order,
+  // font and state) and destroys the old one: for the styles a window only
+  // takes when it is made.
+  void ReplaceWindow(HWND window);
+
+  // A label: the control its mnemonic gives the focus to. The dialog
+  // manager gives it to the next control after the label in Tab's order,
+  // so the label lies just before it.
+  TWinControl* focusControl = nullptr;
 
   // The place the toolkit gave, in 96 dpi pixels, applied again after a dpi change.
   TRect logical;

@@ -45,6 +45,10 @@ class FormImpl : public TControl::Impl {
   HWND lastFocus_ = nullptr;
 };
 
+// The font the system's dialogs use, at `window`'s dpi, for the caller to
+// own; nullptr when the system does not say.
+HFONT MessageFont(HWND window);
+
 // The form whose top-level window is `window`, or nullptr.
 FormImpl* FormOf(HWND window);
 

@@ -1,0 +1,115 @@
+// TEdit on a single-line EDIT.
+#include "toolkit/Edit.h"
+
+#include <algorithm>
+
+#include "toolkit/win32/Win32Control.h"
+
+namespace toolkit {
+
+namespace {
+
+TShiftState HeldShift() {
+  TShiftState shift = 0;
+  if ((::GetKeyState(VK_SHIFT) & 0x8000) != 0) shift |= ssShift;
+  if ((::GetKeyState(VK_CONTROL) & 0x8000) != 0) shift |= ssCtrl;
+  if ((::GetKeyState(VK_MENU) & 0x8000) != 0) shift |= ssAlt;
+  return shift;
+}
+
+class EditImpl : public TControl::Impl {
+ public:
+  EditImpl(TEdit& edit, HWND window) : Impl(edit, window), edit_(edit) {}
+
+  bool OnNotify(UINT message, WPARAM wParam, LPARAM /*lParam*/, LRESULT& result) override {
+    if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE) {
+      CallEvent(edit_.OnChange, &edit_);
+      result = 0;
+      return true;
+    }
+    return false;
+  }
+
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
+    switch (message) {
+      case WM_GETDLGCODE: {
+        // Return goes to the box when the box's handler wants keys, not to
+        // the window's default button.
+        result = ::DefSubclassProc(Handle(), message, wParam, lParam);
+        const auto* key = reinterpret_cast<const MSG*>(lParam);
+        if (edit_.OnKeyDown && key != nullptr && key->message == WM_KEYDOWN &&
+            key->wParam == VK_RETURN) {
+          result |= DLGC_WANTMESSAGE;
+        }
+        return true;
+      }
+      case WM_KEYDOWN: {
+        swallowChar_ = false;
+        if (!edit_.OnKeyDown) return false;
+        WORD key = static_cast<WORD>(wParam);
+        CallEvent(edit_.OnKeyDown, &edit_, key, HeldShift());
+        if (key != 0) return false;
+        // Taken: the character the key would type goes too.
+        swallowChar_ = true;
+        result = 0;
+        return true;
+      }
+      case WM_CHAR:
+        if (swallowChar_) {
+          swallowChar_ = false;
+          result = 0;
+          return true;
+        }
+        return false;
+      default:
+        return false;
+    }
+  }
+
+  std::optional<TSize> Preferred() const override {
+    // A line of text in the box's font inside its frame.
+    const HWND window = Handle();
+    const HDC dc = ::GetDC(window);
+    const HGDIOBJ old =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(window, dc);
+    const int frame =
+        2 * ::GetSystemMetricsForDpi(SM_CYEDGE, static_cast<UINT>(win32::DpiOf(window)));
+    const int height = metrics.tmHeight + frame + win32::Scale(window, 4);
+    return TSize{win32::Unscale(window, metrics.tmAveCharWidth * 20 + frame),
+                 win32::Unscale(window, height)};
+  }
+
+ private:
+  TEdit& edit_;
+  bool swallowChar_ = false;
+};
+
+HWND Box(const TEdit& edit) { return edit.GetImpl().Handle(); }
+
+}  // namespace
+
+TEdit::TEdit(TComponent* Owner, TWinControl* Parent, std::string Name)
+    : TWinControl(Owner, Parent, std::move(Name)) {
+  SetImpl(std::make_unique<EditImpl>(
+      *this, win32::CreateChild(WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, Parent)));
+}
+
+std::string TEdit::Text() const { return win32::WindowText(Box(*this)); }
+
+void TEdit::SetText(std::string_view text) {
+  ::SetWindowTextW(Box(*this), win32::Widen(text).c_str());
+}
+
+void TEdit::SetTextHint(std::string_view hint) {
+  const std::wstring wide = win32::Widen(hint);
+  // Shown while the box is empty, focused or not.
+  ::SendMessageW(Box(*this), EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+void TEdit::SelectAll() { ::SendMessageW(Box(*this), EM_SETSEL, 0, -1); }
+
+}  // namespace toolkit
