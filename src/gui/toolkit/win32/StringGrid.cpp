@@ -245,13 +245,23 @@ bool StringGridImpl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
       }
       result = 0;
       return true;
+    case WM_RBUTTONDOWN: {
+      POINT screen{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      ::ClientToScreen(window, &screen);
+      rightPress_ = screen;
+      return false;
+    }
     case WM_CONTEXTMENU: {
       if (!grid_.OnContextPopup) return false;
       TPoint at{-1, -1};
       if (lParam != -1) {
-        at = grid_.ScreenToClient(
-            TPoint{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+        // The menu comes with the release; the list view selected the row
+        // where the button went down.
+        const POINT screen = rightPress_.value_or(
+            POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+        at = grid_.ScreenToClient(TPoint{screen.x, screen.y});
       }
+      rightPress_.reset();
       CallEvent(grid_.OnContextPopup, &grid_, at);
       result = 0;
       return true;

@@ -6,6 +6,8 @@
 // pixel larger there than the width or height the grid gives.
 #pragma once
 
+#include <optional>
+
 #include "toolkit/StringGrid.h"
 #include "toolkit/win32/Win32Control.h"
 
@@ -44,6 +46,9 @@ class StringGridImpl : public TControl::Impl {
   TStringGrid& grid_;
   int headerGap_ = 0;  // between the header and the first row, in the window's pixels
   std::wstring text_;  // the text handed to the list view for the last cell it asked for
+  // Where the right button last went down, on the screen: the row menu acts
+  // on the row pressed, whatever the list view says the mouse was on later.
+  std::optional<POINT> rightPress_;
 };
 
 }  // namespace toolkit::win32
