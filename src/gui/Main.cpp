@@ -92,6 +92,9 @@ void TForm1::OpenButtonClick(TObject* /*Sender*/) {
 }
 
 void TForm1::OpenChosenFile() {
+  // The read releases the table the rows are filled from, and a failed open
+  // keeps the rows.
+  Tabela->FillWaitingRows();
   FormOpenListener listener(this);
   // The file is read whole and closed inside; a failure has logged its line.
   const bool read = asrkit::ReadArchiveImage(State, OpenFileDialog->FileName, listener).ok();
@@ -105,29 +108,40 @@ void ParseArchive(TForm1* form) {
   if (asrkit::ParseArchiveImage(form->State, listener).ok()) FillChunkList(form);
 }
 
-void FillChunkList(TForm1* form) {
+namespace {
+
+// Row `row` of the list, from the chunk it shows; a row of no chunk is left
+// as it is.
+void FillChunkRow(TForm1* form, int row) {
   const asrkit::ArchiveState& state = form->State;
+  if (!asrkit::IsChunkRow(state, row)) return;
   TStringGrid* grid = form->Tabela;
   char number[16];
   const auto decimal = [&number](std::int32_t value) {
     return std::string_view(number, std::to_chars(number, number + sizeof number, value).ptr);
   };
-  for (std::int32_t i = 0; i < state.ChunkCount; ++i) {
-    const auto index = static_cast<std::size_t>(i);
-    const std::string_view tag = asrkit::TagTextView(asrkit::ChunkBytes(state, i));
-    const int row = i + 1;
-    grid->Cells[0][row] = decimal(i + 1);
-    grid->Cells[1][row] = tag;
-    grid->Cells[4][row] = decimal(state.ChunkSizes[index]);
-    if (state.ChunkTags[index] == asrkit::TagRSCF) {
-      grid->Cells[3][row] = asrkit::ResourceNameView(state, i);
-      grid->Cells[2][row] = asrkit::KindText(asrkit::PayloadKind(state, i));
-    } else {
-      grid->Cells[2][row] = "";
-      grid->Cells[3][row] = "";
-    }
-    form->ProgressBar1->SetPosition(i);
+  const std::int32_t i = row - 1;
+  const auto index = static_cast<std::size_t>(i);
+  grid->Cells[0][row] = decimal(i + 1);
+  grid->Cells[1][row] = asrkit::TagTextView(asrkit::ChunkBytes(state, i));
+  grid->Cells[4][row] = decimal(state.ChunkSizes[index]);
+  if (state.ChunkTags[index] == asrkit::TagRSCF) {
+    grid->Cells[3][row] = asrkit::ResourceNameView(state, i);
+    grid->Cells[2][row] = asrkit::KindText(asrkit::PayloadKind(state, i));
+  } else {
+    grid->Cells[2][row] = "";
+    grid->Cells[3][row] = "";
   }
+}
+
+}  // namespace
+
+void FillChunkList(TForm1* form) {
+  // A row reads its chunk's header when the grid first needs it: on a large
+  // archive each such read is a cache miss, and most rows are never shown.
+  const std::int32_t count = form->State.ChunkCount;
+  form->Tabela->FillOnDemand(1, count, [form](int row) { FillChunkRow(form, row); });
+  if (count > 0) form->ProgressBar1->SetPosition(count - 1);
 }
 
 void TForm1::SaveButtonClick(TObject* /*Sender*/) { SaveAs(); }

@@ -89,7 +89,8 @@ TEST_F(OpenTest, EmptyFileIsReadThenRefusedAsUnrecognised) {
 }
 
 TEST_F(OpenTest, FailedReopenKeepsOldRowsAndButtonsWithAnEmptyTable) {
-  Open(Write("good.asr", ThreeChunks()));
+  const std::string good = Write("good.asr", ThreeChunks());
+  Open(good);
   const Lines row2 = Row(2);
   const std::string packed = Write("packed.asr", ToBytes("AsuraCmpZZZZZZZZ"));
   const int before = LogCount();
@@ -102,6 +103,9 @@ TEST_F(OpenTest, FailedReopenKeepsOldRowsAndButtonsWithAnEmptyTable) {
   EXPECT_TRUE(form->State.ImageLoaded);
   EXPECT_EQ(form->Tabela->RowCount(), 4);
   EXPECT_EQ(Row(2), row2);
+  // Rows never shown before the failed open are kept too, as the good file lists them.
+  const Lines row1 = Row(1);
+  const Lines row3 = Row(3);
   for (TButton* button : CommandButtons()) EXPECT_TRUE(button->Enabled()) << button->Name();
 
   // A cancelled Open leaves them enabled too; the row commands find no chunk.
@@ -114,6 +118,10 @@ TEST_F(OpenTest, FailedReopenKeepsOldRowsAndButtonsWithAnEmptyTable) {
     Click(name);
   }
   EXPECT_EQ(LogCount(), quiet);
+
+  Open(good);
+  EXPECT_EQ(Row(1), row1);
+  EXPECT_EQ(Row(3), row3);
 }
 
 TEST_F(OpenTest, UnreadablePathLogsOneLineEndingWithItAndKeepsTheArchive) {

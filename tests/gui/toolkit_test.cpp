@@ -87,6 +87,54 @@ TEST_F(GridTest, TextsThatAreNotUtf8AreShownAsCodePage1252) {
   EXPECT_EQ(grid.CellText(1, 1), "\xc5\xbc\xc3\xb3\xc5\x82w");
 }
 
+TEST_F(GridTest, RowsOnDemandAreFilledOnceWhenFirstReadOrWritten) {
+  grid.SetColCount(3);
+  grid.SetRowCount(1001);
+  std::vector<int> filled;
+  grid.FillOnDemand(1, 1000, [&](int row) {
+    filled.push_back(row);
+    grid.Cells[0][row] = "r" + std::to_string(row);
+    grid.Cells[1][row] = "x";
+  });
+  EXPECT_TRUE(filled.empty());
+
+  // The view asks for the rows it shows, and no more.
+  ASSERT_TRUE(ui::ShowAndWait(host));
+  EXPECT_EQ(ui::ShownCell(grid, 0, 1), "r1");
+  EXPECT_FALSE(filled.empty());
+  EXPECT_LT(filled.size(), 100U);
+
+  EXPECT_EQ(grid.CellText(0, 500), "r500");
+  EXPECT_EQ(grid.CellText(1, 500), "x");
+  grid.Cells[1][600] = "mine";  // a write fills the row first
+  EXPECT_EQ(grid.CellText(0, 600), "r600");
+  EXPECT_EQ(grid.CellText(1, 600), "mine");
+  grid.ClearCells(1, 1, 700, 700);
+  EXPECT_EQ(grid.CellText(0, 700), "r700");
+  EXPECT_EQ(grid.CellText(1, 700), "");
+
+  grid.SetRowCount(900);  // rows that go are never filled
+  // Put on demand again: rows inside take the new fill, filled or not;
+  // rows outside that still wait keep the old one.
+  grid.FillOnDemand(1, 600, [&](int row) {
+    filled.push_back(row);
+    grid.Cells[0][row] = "s" + std::to_string(row);
+  });
+  EXPECT_EQ(grid.CellText(0, 500), "s500");
+  EXPECT_EQ(grid.CellText(0, 800), "r800");
+  EXPECT_EQ(grid.CellText(0, 700), "r700");
+
+  grid.FillWaitingRows();
+  std::vector<int> times(1001, 0);
+  for (int row : filled) ++times[static_cast<std::size_t>(row)];
+  for (int row = 601; row <= 999; ++row) {
+    ASSERT_EQ(times[static_cast<std::size_t>(row)], row < 900 ? 1 : 0) << row;
+  }
+  EXPECT_EQ(times[500], 2) << "once by each fill";
+  EXPECT_EQ(grid.CellText(0, 899), "r899");
+  EXPECT_EQ(grid.CellText(0, 2), "s2");
+}
+
 TEST(ProgressBarTest, PositionStaysWithinMax) {
   TForm host(nullptr, "Host");
   TProgressBar bar(nullptr, &host, "Bar");

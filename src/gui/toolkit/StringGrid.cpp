@@ -8,6 +8,11 @@
 namespace toolkit {
 
 void TStringGrid::ClearCells(int col0, int col1, int row0, int row1) {
+  // A waiting row holds, once cleared, what its fill left in the other columns.
+  for (int row = std::max(row0, 0); waitingRows_ > 0 && row <= std::min(row1, RowCount() - 1);
+       ++row) {
+    if (Waiting(row)) FillRow(row);
+  }
   cells_.Clear(col0, col1, row0, row1);
   MarkChanged(std::max(row0, 0));
   MarkChanged(std::min(row1, RowCount() - 1));
@@ -19,8 +24,51 @@ void TStringGrid::SetRowCount(int rows) {
   if (rows == old) return;
   RowCountChanging(old, rows);
   cells_.Resize(rows, ColCount());
+  if (rows < static_cast<int>(waiting_.size())) {
+    for (int row = rows; row < static_cast<int>(waiting_.size()); ++row) {
+      waitingRows_ -= waiting_[static_cast<std::size_t>(row)] ? 1 : 0;
+    }
+    waiting_.resize(static_cast<std::size_t>(rows));
+  }
   RowCountChanged(old, rows);
   KeepSelection();
+}
+
+void TStringGrid::FillOnDemand(int row0, int row1, std::function<void(int row)> fill) {
+  row0 = std::max(row0, kFixedRows);
+  row1 = std::min(row1, RowCount() - 1);
+  if (row0 > row1 || !fill) return;
+  // Rows still waiting outside the new ones keep what the old fill gives them.
+  for (int row = 0; waitingRows_ > 0 && row < static_cast<int>(waiting_.size()); ++row) {
+    if (row == row0) row = row1 + 1;
+    if (row < static_cast<int>(waiting_.size()) && Waiting(row)) FillRow(row);
+  }
+  fill_ = std::move(fill);
+  waiting_.assign(static_cast<std::size_t>(RowCount()), false);
+  std::fill(waiting_.begin() + row0, waiting_.begin() + row1 + 1, true);
+  waitingRows_ = row1 - row0 + 1;
+  // The view learns now that the rows changed; their fill later tells it nothing.
+  MarkChanged(row0);
+  MarkChanged(row1);
+}
+
+void TStringGrid::FillWaitingRows() {
+  for (int row = 0; waitingRows_ > 0 && row < static_cast<int>(waiting_.size()); ++row) {
+    if (waiting_[static_cast<std::size_t>(row)]) FillRow(row);
+  }
+}
+
+void TStringGrid::FillRow(int row) {
+  waiting_[static_cast<std::size_t>(row)] = false;
+  --waitingRows_;
+  const bool nested = filling_;
+  filling_ = true;
+  fill_(row);
+  filling_ = nested;
+  if (waitingRows_ == 0 && !nested) {
+    waiting_ = {};
+    fill_ = nullptr;
+  }
 }
 
 void TStringGrid::SetColCount(int cols) {

@@ -83,12 +83,27 @@ class TStringGrid : public TWinControl {
   ~TStringGrid() override;
 
   const TStringGridCells Cells{this};
-  std::string_view CellText(int col, int row) const { return cells_.Get(col, row); }
+  // The view is valid until the next write, or the next read of a row that
+  // waits to be filled (FillOnDemand).
+  std::string_view CellText(int col, int row) const {
+    if (Waiting(row)) const_cast<TStringGrid*>(this)->FillRow(row);
+    return cells_.Get(col, row);
+  }
   void SetCellText(int col, int row, std::string_view text) {
-    if (cells_.Set(col, row, text)) MarkChanged(row);
+    if (Waiting(row)) FillRow(row);
+    if (cells_.Set(col, row, text) && !filling_) MarkChanged(row);
   }
   // Empties columns col0..col1 of rows row0..row1 in one pass.
   void ClearCells(int col0, int col1, int row0, int row1);
+
+  // Rows row0..row1 get their cells from `fill(row)`, which writes them,
+  // when a cell of the row is first read or written, not now: a list of
+  // many rows costs the rows the view shows. Whoever changes what `fill`
+  // reads puts the rows on demand again before their cells are next read,
+  // or calls FillWaitingRows first.
+  void FillOnDemand(int row0, int row1, std::function<void(int row)> fill);
+  // Fills every row still waiting.
+  void FillWaitingRows();
 
   int RowCount() const { return cells_.Rows(); }
   // Keeps the cells of the rows that stay; new rows are empty.
@@ -151,6 +166,11 @@ class TStringGrid : public TWinControl {
     }
   }
   void KeepSelection();
+  bool Waiting(int row) const {
+    return waitingRows_ > 0 && static_cast<unsigned>(row) < waiting_.size() &&
+           waiting_[static_cast<std::size_t>(row)];
+  }
+  void FillRow(int row);
 
   // The backend's part. PostFlush posts a call of FlushChanges to the
   // message loop; the view learns of changed cells, rows and sizes; Selected
@@ -175,6 +195,11 @@ class TStringGrid : public TWinControl {
   int dirtyLast_ = -1;
   bool headerDirty_ = false;
   bool flushPosted_ = false;
+  // Rows FillOnDemand left to `fill_`, by row; how many of them there are.
+  std::vector<bool> waiting_;
+  int waitingRows_ = 0;
+  std::function<void(int row)> fill_;
+  bool filling_ = false;
   std::string typed_;
   std::optional<std::chrono::steady_clock::time_point> typedAt_;
 };
