@@ -33,16 +33,16 @@ struct EncodedTexture {
 // volume textures, masks with gaps or overlaps).
 Status EncodableStatus(const DdsHeader& header);
 
-// `image` in the layout of the DDS file `original`. The header is copied byte
-// for byte: the size, format and mip count are the original's, so no field
-// must change. The top level is `image`, scaled when `options.resize` asks;
-// each level below is made from the one above by a gamma-correct filter
-// (mip_levels.h), and every level is encoded in the original's format.
-// Bytes the original held after its last level are not kept. DXT1 gets its 1-bit alpha when a
-// pixel of the (scaled) picture has alpha below 128, whatever the original's
-// header says of alpha, so that no pixel made transparent comes out opaque;
-// an opaque picture is written in the four-colour mode throughout. The same
-// picture and original give the same bytes on every platform.
+// `image` in the layout of the DDS file passed as `original`. Its header is
+// copied byte for byte: size, format and mip count stay, so no field needs to
+// change. The top level is `image`, scaled when `options.resize` asks; each
+// level below is made from the one above by a gamma-correct filter, and every
+// level is encoded in the header's format. Bytes after the last level are not
+// written. DXT1 gets its 1-bit alpha when a pixel of the (scaled) picture has
+// alpha below 128, whatever the header says of alpha, so that no pixel made
+// transparent comes out opaque; an opaque picture is written in the
+// four-colour mode throughout. The same picture and `original` give the same
+// bytes on every platform.
 EncodedTexture EncodeTextureLike(std::span<const std::uint8_t> original, const RgbaImage& image,
                                  const TextureEncodeOptions& options = {});
 

@@ -81,7 +81,7 @@ TEST_P(LayoutRoundTripTest, DecodesNearTheSourceInEveryLevel) {
   const auto encoded = EncodeTextureLike(original, source);
   ASSERT_TRUE(encoded.status.ok()) << encoded.status.message();
 
-  // The header is the original's byte for byte; the levels follow it and
+  // The header is the input texture's, byte for byte; the levels follow it and
   // nothing follows them.
   const auto header = ReadDdsHeader(encoded.bytes);
   ASSERT_TRUE(header.status.ok()) << header.status.message();
