@@ -58,6 +58,19 @@ bool PreTranslate(MSG& message) {
   return ::IsDialogMessageW(root, &message) != FALSE;
 }
 
+void DispatchWaiting() {
+  MSG message;
+  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      ::PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    if (PreTranslate(message)) continue;
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
+}
+
 }  // namespace win32
 
 TApplication::TApplication(int& argc, char** argv)
@@ -85,18 +98,6 @@ void TApplication::Run() {
   }
 }
 
-void TApplication::ProcessMessages() {
-  MSG message;
-  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) {
-      // Left for the loop that runs the application.
-      ::PostQuitMessage(static_cast<int>(message.wParam));
-      return;
-    }
-    if (win32::PreTranslate(message)) continue;
-    ::TranslateMessage(&message);
-    ::DispatchMessageW(&message);
-  }
-}
+void TApplication::ProcessMessages() { win32::DispatchWaiting(); }
 
 }  // namespace toolkit

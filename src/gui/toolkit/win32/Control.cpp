@@ -350,6 +350,23 @@ HFONT FontOf(HWND window) {
   return reinterpret_cast<HFONT>(::SendMessageW(::GetAncestor(window, GA_ROOT), WM_GETFONT, 0, 0));
 }
 
+const wchar_t* OwnChildClass(const wchar_t* name, UINT style, HBRUSH background) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  // Registered by the first child of its kind; later ones find it.
+  if (::GetClassInfoExW(instance, name, &wc) != 0) return name;
+  wc.cbSize = sizeof wc;
+  wc.style = style;
+  wc.lpfnWndProc = ::DefWindowProcW;
+  wc.hInstance = instance;
+  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = background;
+  wc.lpszClassName = name;
+  ::RegisterClassExW(&wc);
+  return name;
+}
+
 HWND MessageWindow() {
   static HWND window = [] {
     WNDCLASSEXW wc{};

@@ -12,18 +12,8 @@ namespace {
 constexpr wchar_t kBoxClass[] = L"AsrkitFindBox";
 constexpr COLORREF kNotFound = RGB(0xff, 0xd7, 0xd7);  // as browsers show a search that failed
 
-void RegisterBoxClass() {
-  static const bool registered = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = ::DefWindowProcW;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kBoxClass;
-    return ::RegisterClassExW(&wc) != 0;
-  }();
-  (void)registered;
+const wchar_t* BoxClass() {
+  return win32::OwnChildClass(kBoxClass, 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
 }
 
 class FindBoxImpl : public TControl::Impl {
@@ -135,9 +125,8 @@ FindBoxImpl& ImplOf(const TFindBox& box) { return static_cast<FindBoxImpl&>(box.
 
 TFindBox::TFindBox(TComponent* Owner, TWinControl* Parent, std::string Name)
     : TWinControl(Owner, Parent, std::move(Name)) {
-  RegisterBoxClass();
   const HWND window =
-      win32::CreateChild(kBoxClass, WS_CLIPCHILDREN | WS_BORDER, WS_EX_CONTROLPARENT, Parent);
+      win32::CreateChild(BoxClass(), WS_CLIPCHILDREN | WS_BORDER, WS_EX_CONTROLPARENT, Parent);
   ::ShowWindow(window, SW_HIDE);
   SetImpl(std::make_unique<FindBoxImpl>(*this, window));
 }

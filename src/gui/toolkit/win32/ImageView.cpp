@@ -19,19 +19,7 @@ namespace {
 constexpr wchar_t kImageViewClass[] = L"AsrkitImageView";
 constexpr int kScrollLine = 16;  // toolkit pixels an arrow of a scroll bar moves
 
-const wchar_t* ImageViewClass() {
-  static const bool registered = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = ::DefWindowProcW;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kImageViewClass;
-    return ::RegisterClassExW(&wc) != 0;
-  }();
-  (void)registered;
-  return kImageViewClass;
-}
+const wchar_t* ImageViewClass() { return win32::OwnChildClass(kImageViewClass); }
 
 // `picture` scaled down to `width` x `height` by the mean of the pixels
 // under each, weighted by their alpha so that clear pixels lend no colour.

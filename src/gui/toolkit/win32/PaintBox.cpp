@@ -10,19 +10,9 @@ namespace {
 
 constexpr wchar_t kPaintBoxClass[] = L"AsrkitPaintBox";
 
+// What it paints follows its size: a new size repaints the whole box.
 const wchar_t* PaintBoxClass() {
-  static const bool registered = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_HREDRAW | CS_VREDRAW;  // what it paints follows its size
-    wc.lpfnWndProc = ::DefWindowProcW;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kPaintBoxClass;
-    return ::RegisterClassExW(&wc) != 0;
-  }();
-  (void)registered;
-  return kPaintBoxClass;
+  return win32::OwnChildClass(kPaintBoxClass, CS_HREDRAW | CS_VREDRAW);
 }
 
 // Toolkit pixels to the window's, as the control's place is.

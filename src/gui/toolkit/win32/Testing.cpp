@@ -29,18 +29,7 @@ win32::StringGridImpl& View(TStringGrid& grid) {
   return static_cast<win32::StringGridImpl&>(grid.GetImpl());
 }
 
-void Pump() {
-  MSG message;
-  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) {
-      ::PostQuitMessage(static_cast<int>(message.wParam));
-      return;
-    }
-    if (win32::PreTranslate(message)) continue;
-    ::TranslateMessage(&message);
-    ::DispatchMessageW(&message);
-  }
-}
+void Pump() { win32::DispatchWaiting(); }
 
 LPARAM At(int x, int y) { return MAKELPARAM(static_cast<short>(x), static_cast<short>(y)); }
 

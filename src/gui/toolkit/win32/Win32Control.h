@@ -117,6 +117,14 @@ void RunTimer(UINT_PTR id);
 // Gives every key message the form's shortcuts and its dialog keys (Tab,
 // Return, Escape) before the window it is for; true when taken.
 bool PreTranslate(MSG& message);
+// Handles every message waiting, as the message loop would; a quit is left
+// in the queue for the loop that runs the application.
+void DispatchWaiting();
+
+// Registers, once per name, a window class of our own for a child that
+// draws itself (the default window procedure, the arrow cursor); returns
+// the name for CreateChild.
+const wchar_t* OwnChildClass(const wchar_t* name, UINT style = 0, HBRUSH background = nullptr);
 
 // Where a window procedure meets the toolkit: what a handler throws is
 // shown, and the message counts as handled.
