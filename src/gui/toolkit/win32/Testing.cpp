@@ -73,6 +73,14 @@ POINT OnRow(TStringGrid& grid, int row) {
   return {client.right / 2, (item.top + item.bottom) / 2};
 }
 
+// `pos`, in the toolkit's pixels from the control's outer top left corner,
+// on the screen.
+POINT OnScreen(HWND window, TPoint pos) {
+  RECT outer{};
+  ::GetWindowRect(window, &outer);
+  return {outer.left + win32::Scale(window, pos.X), outer.top + win32::Scale(window, pos.Y)};
+}
+
 // Whether the window system would deliver the mouse to `window`.
 bool TakesInput(HWND window) {
   for (HWND w = window; w != nullptr; w = ::GetParent(w)) {
@@ -167,11 +175,7 @@ void TypeText(std::string_view text) {
 
 void ClickAt(TControl& control, TPoint pos) {
   const HWND window = WindowOf(control);
-  POINT at{win32::Scale(window, pos.X), win32::Scale(window, pos.Y)};
-  RECT outer{};
-  ::GetWindowRect(window, &outer);
-  at.x += outer.left;
-  at.y += outer.top;
+  POINT at = OnScreen(window, pos);
   HWND target = window;
   if (HWND child = ::ChildWindowFromPointEx(
           window,
@@ -190,11 +194,7 @@ void ClickAt(TControl& control, TPoint pos) {
 
 void Wheel(TControl& control, TPoint pos, int delta, TShiftState shift) {
   const HWND window = WindowOf(control);
-  POINT at{win32::Scale(window, pos.X), win32::Scale(window, pos.Y)};
-  RECT outer{};
-  ::GetWindowRect(window, &outer);
-  at.x += outer.left;
-  at.y += outer.top;
+  POINT at = OnScreen(window, pos);
   // The wheel goes to the window under the pointer, as Windows sends it.
   POINT inside = at;
   ::ScreenToClient(window, &inside);
@@ -213,11 +213,7 @@ void DoubleClickAt(TControl& control, TPoint pos) {
   // A click and then the second press, as the window system sends them.
   ClickAt(control, pos);
   const HWND window = WindowOf(control);
-  POINT at{win32::Scale(window, pos.X), win32::Scale(window, pos.Y)};
-  RECT outer{};
-  ::GetWindowRect(window, &outer);
-  at.x += outer.left;
-  at.y += outer.top;
+  POINT at = OnScreen(window, pos);
   ::ScreenToClient(window, &at);
   ClickIn(window, at, WM_LBUTTONDBLCLK, WM_LBUTTONUP, MK_LBUTTON);
 }
