@@ -22,6 +22,10 @@ ASRKIT_TEST_PACKAGES=(imagemagick sox clang libclang-rt-14-dev python3 xdotool x
 # package's dependencies, with file(1) to find the programs.
 ASRKIT_PACKAGING_PACKAGES=(dpkg-dev file)
 
+# What scripts/package-windows builds the zip and the installer with: the
+# cross compiler, zip, and NSIS (Debian's has the 64-bit stubs).
+ASRKIT_WINDOWS_PACKAGING_PACKAGES=(g++-mingw-w64-x86-64-posix zip nsis)
+
 # What scripts/test-package-deb checks the installed package with: the
 # desktop's MIME and menu databases and the tools that query them, man, and
 # a window finder under Xvfb.
