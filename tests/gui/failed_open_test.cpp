@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <system_error>
 #include <tuple>
 
@@ -39,6 +40,9 @@ struct FailureCase {
   const char* name;
   std::function<std::string(const TempDir& dir)> make;
 };
+
+void PrintTo(const WayCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 std::string WriteBytes(const TempDir& dir, const char* name, const Bytes& bytes) {
   const std::string path = dir / name;
