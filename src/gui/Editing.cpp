@@ -5,11 +5,6 @@
 #include "toolkit/MessageBox.h"
 #include "toolkit/Text.h"
 
-void TForm1::ArchiveRead(const std::string& path) {
-  archivePath_ = path;
-  ForgetEdits();
-}
-
 void TForm1::ForgetEdits() {
   history_.Clear();
   ++tableId_;

@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include <charconv>
+#include <utility>
 
 #include "About.h"
 #include "MainWindowDescription.h"
@@ -18,33 +19,13 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// What the Open command's steps in the model mean for the window.
-class FormOpenListener : public asrkit::OpenListener {
+// Open's steps in the model reach the window through its log alone: what the
+// window shows changes once the new archive is whole (TForm1::ShowArchive).
+class FormOpenLog : public asrkit::OpenListener {
  public:
-  explicit FormOpenListener(TForm1* form) : form_(form) {}
+  explicit FormOpenLog(TForm1* form) : form_(form) {}
 
   void Log(std::string_view line) override { AddLogLine(form_, line); }
-
-  void ImageRead(const std::string& /*path*/) override {
-    form_->ArchiveRead(form_->OpenFileDialog->FileName);
-  }
-
-  void TableAllocated(std::int32_t count) override {
-    TStringGrid* grid = form_->Tabela;
-    grid->SetRowCount(count + 1);
-    grid->ClearCells(0, 4, 1, count);  // the header row and column 5 stay
-    form_->ProgressBar1->SetMax(count);
-  }
-
-  void ChunksCopied() override {
-    form_->SaveButton->SetEnabled(true);
-    form_->BlockFromFile->SetEnabled(true);
-    form_->BlockToFile->SetEnabled(true);
-    form_->LoadDataButton->SetEnabled(true);
-    form_->EditDataButton->SetEnabled(true);
-    form_->SaveDataButton->SetEnabled(true);
-    form_->AllBlocksToFile->SetEnabled(true);
-  }
 
  private:
   TForm1* form_;
@@ -92,20 +73,42 @@ void TForm1::OpenButtonClick(TObject* /*Sender*/) {
 }
 
 void TForm1::OpenChosenFile() {
-  // The read releases the table the rows are filled from, and a failed open
-  // keeps the rows.
-  Tabela->FillWaitingRows();
-  FormOpenListener listener(this);
+  // Read into a state of its own, taken in only once it is whole: a file that
+  // does not open leaves the archive shown, its rows, title and edits, as
+  // they were. Meanwhile both archives are held.
+  asrkit::ArchiveState opened;
+  FormOpenLog log(this);
   // The file is read whole and closed inside; a failure has logged its line.
-  const bool read = asrkit::ReadArchiveImage(State, OpenFileDialog->FileName, listener).ok();
-  // A read cut short has released the table all the same.
-  if (!State.TableBuilt) ForgetEdits();
-  if (read) ParseArchive(this);
+  if (asrkit::ReadArchiveImage(opened, OpenFileDialog->FileName, log).ok() &&
+      ParseArchive(this, opened)) {
+    return;
+  }
+  // Save As offers the archive still shown, not the file that was refused.
+  OpenFileDialog->FileName = archivePath_;
 }
 
-void ParseArchive(TForm1* form) {
-  FormOpenListener listener(form);
-  if (asrkit::ParseArchiveImage(form->State, listener).ok()) FillChunkList(form);
+bool ParseArchive(TForm1* form, asrkit::ArchiveState& opened) {
+  FormOpenLog log(form);
+  if (!asrkit::ParseArchiveImage(opened, log).ok()) return false;
+  form->ShowArchive(std::move(opened), form->OpenFileDialog->FileName);
+  return true;
+}
+
+void TForm1::ShowArchive(asrkit::ArchiveState opened, const std::string& path) {
+  // Rows not yet filled read the table that is about to go.
+  Tabela->FillWaitingRows();
+  State = std::move(opened);  // which is released here
+  archivePath_ = path;
+  ForgetEdits();
+  const std::int32_t count = State.ChunkCount;
+  Tabela->SetRowCount(count + 1);
+  Tabela->ClearCells(0, 4, 1, count);  // the header row and column 5 stay
+  ProgressBar1->SetMax(count);
+  for (TButton* button : {SaveButton, BlockFromFile, BlockToFile, LoadDataButton, EditDataButton,
+                          SaveDataButton, AllBlocksToFile}) {
+    button->SetEnabled(true);
+  }
+  FillChunkList(this);
 }
 
 namespace {

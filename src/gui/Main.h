@@ -113,9 +113,10 @@ class TForm1 : public TForm {
   TFindBox* FindBox = nullptr;
   TPopupMenu* RowMenu = nullptr;
 
-  // A file has been read whole for Open: the title names it, and the edits
-  // of the table it replaces can no longer be undone.
-  void ArchiveRead(const std::string& path);
+  // An archive Open has read and parsed from `path` takes the place of the
+  // one shown: the title names it, the edits of the table it replaces can no
+  // longer be undone, and the list and the command buttons show it.
+  void ShowArchive(asrkit::ArchiveState opened, const std::string& path);
 
   // Builds every component of the window description, binds the handlers
   // to their events, then runs FormCreate (OnCreate).
@@ -151,8 +152,10 @@ class TForm1 : public TForm {
 // The one TForm1 of the process; the application object fills it in.
 extern TForm1* Form1;
 
-// The second half of Open: header, walk, table, buttons, list.
-void ParseArchive(TForm1* form);
+// The second half of Open, on the file read into `opened`: header, walk and
+// table, then the window shows it. False when the archive is refused: the
+// reason is logged and the window is as it was.
+bool ParseArchive(TForm1* form, asrkit::ArchiveState& opened);
 // Writes the chunk table into grid rows 1..ChunkCount.
 void FillChunkList(TForm1* form);
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "archive_builder.h"
@@ -16,6 +15,7 @@
 #include "open_archive.h"
 #include "path_parts.h"
 #include "payload_file.h"
+#include "shrinking_file.h"
 #include "state_helpers.h"
 
 namespace asrkit::testing {
@@ -160,21 +160,6 @@ INSTANTIATE_TEST_SUITE_P(Writers, WriterFaultTest,
                          [](const auto& info) {
                            return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
                          });
-
-// A regular file whose size says more than a read gives: what a file that
-// shrinks between the size check and the read looks like. Files of the kernel's
-// sysfs report a size of a page and hold a few bytes.
-std::string ShrinkingFile() {
-  for (const char* path : {"/sys/kernel/mm/transparent_hugepage/enabled", "/sys/power/state",
-                           "/sys/kernel/profiling"}) {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error) || fs::file_size(path, error) == 0) continue;
-    std::ifstream in(path, std::ios::binary);
-    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (content.size() < fs::file_size(path, error)) return path;
-  }
-  return {};
-}
 
 struct Reader {
   std::string name;

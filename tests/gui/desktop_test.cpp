@@ -76,16 +76,16 @@ TEST_F(DesktopTest, AFileThatDoesNotOpenLogsWhatOpenLogsAndTheWindowStays) {
 // ---- drops -------------------------------------------------------------------
 
 TEST_F(DesktopTest, AnArchiveDroppedOnTheWindowIsOpened) {
-  EXPECT_TRUE(Drop(archive, On(*form->GroupAsr)));
-  EXPECT_EQ(Log(), OpenLines(archive));
-  EXPECT_EQ(form->Caption(), Shown(archive));
   // Dropped on the grid while it lists no chunk, it is opened too.
   const std::string other = Write("other.asr", Archive({PlainChunk("ONLY", 8)}));
-  form->OpenFile(Write("packed.asr", asrkit::testing::ToBytes("AsuraCmpZZZZZZZZ")));
   ASSERT_EQ(form->State.ChunkCount, 0);
-  const int before = LogCount();
   EXPECT_TRUE(Drop(other, OnRow(1)));
-  EXPECT_EQ(LogFrom(before), OpenLines(other));
+  EXPECT_EQ(Log(), OpenLines(other));
+  EXPECT_EQ(form->Caption(), Shown(other));
+  const int before = LogCount();
+  EXPECT_TRUE(Drop(archive, On(*form->GroupAsr)));
+  EXPECT_EQ(LogFrom(before), OpenLines(archive));
+  EXPECT_EQ(form->Caption(), Shown(archive));
 }
 
 TEST_F(DesktopTest, DroppingAnArchiveOverUnsavedChangesAsksFirst) {

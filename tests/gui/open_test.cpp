@@ -24,22 +24,6 @@ Bytes ThreeChunks() {
                   ResourceChunk("snd\\boom.wav", Payload("RIFF", 16))});
 }
 
-// The lines the model logs for `path`, to compare the window's failure lines with.
-Lines ModelLines(const std::string& path) {
-  struct Recorder : asrkit::OpenListener {
-    void Log(std::string_view line) override { lines.push_back(Shown(line)); }
-    Lines lines;
-  } recorder;
-  asrkit::ArchiveState state;
-  (void)asrkit::OpenArchive(state, path, recorder);
-  return recorder.lines;
-}
-
-Lines Then(Lines first, const Lines& rest) {
-  first.insert(first.end(), rest.begin(), rest.end());
-  return first;
-}
-
 using OpenTest = WindowTest;
 
 TEST_F(OpenTest, CancelLogsTwoLinesAndChangesNothing) {
@@ -75,53 +59,18 @@ TEST_F(OpenTest, ThreeChunkArchiveIsReadListedAndEnablesTheCommands) {
 }
 
 TEST_F(OpenTest, EmptyFileIsReadThenRefusedAsUnrecognised) {
+  const std::string title = form->Caption();
   const std::string path = Write("empty.asr", {});
   Open(path);
-  EXPECT_EQ(Log(), Then({"Opening file..."}, ModelLines(path)));
+  EXPECT_EQ(Log(), Then({"Opening file..."}, ModelOpenLines(path)));
   ASSERT_EQ(Log().size(), 7U);
   EXPECT_EQ(Slice(Log(), 1, 5),
             (Lines{"Done   " + Shown(path), "File size 0 bytes", "Decompressing Asura file.....",
                    "Done   ", "Exploring files..."}));
-  EXPECT_EQ(form->Caption(), Shown(path));
+  EXPECT_EQ(form->Caption(), title) << "the title names no file that did not open";
   EXPECT_FALSE(form->State.TableBuilt);
   EXPECT_EQ(form->Tabela->RowCount(), 2);
   for (TButton* button : CommandButtons()) EXPECT_FALSE(button->Enabled()) << button->Name();
-}
-
-TEST_F(OpenTest, FailedReopenKeepsOldRowsAndButtonsWithAnEmptyTable) {
-  const std::string good = Write("good.asr", ThreeChunks());
-  Open(good);
-  const Lines row2 = Row(2);
-  const std::string packed = Write("packed.asr", ToBytes("AsuraCmpZZZZZZZZ"));
-  const int before = LogCount();
-  Open(packed);
-
-  EXPECT_EQ(LogFrom(before), Then({"Opening file..."}, ModelLines(packed)));
-  EXPECT_EQ(form->Caption(), Shown(packed));
-  EXPECT_EQ(form->State.ChunkCount, 0);
-  EXPECT_FALSE(form->State.TableBuilt);
-  EXPECT_TRUE(form->State.ImageLoaded);
-  EXPECT_EQ(form->Tabela->RowCount(), 4);
-  EXPECT_EQ(Row(2), row2);
-  // Rows never shown before the failed open are kept too, as the good file lists them.
-  const Lines row1 = Row(1);
-  const Lines row3 = Row(3);
-  for (TButton* button : CommandButtons()) EXPECT_TRUE(button->Enabled()) << button->Name();
-
-  // A cancelled Open leaves them enabled too; the row commands find no chunk.
-  dialogs.CancelFile("OpenFileDialog");
-  Click("OpenButton");
-  for (TButton* button : CommandButtons()) EXPECT_TRUE(button->Enabled()) << button->Name();
-  SelectRow(2);
-  const int quiet = LogCount();
-  for (const char* name : {"BlockToFile", "BlockFromFile", "SaveDataButton", "LoadDataButton"}) {
-    Click(name);
-  }
-  EXPECT_EQ(LogCount(), quiet);
-
-  Open(good);
-  EXPECT_EQ(Row(1), row1);
-  EXPECT_EQ(Row(3), row3);
 }
 
 TEST_F(OpenTest, UnreadablePathLogsOneLineEndingWithItAndKeepsTheArchive) {
@@ -144,7 +93,7 @@ TEST_F(OpenTest, MalformedArchiveIsRefusedWithTheModelsLine) {
   bytes[24 + 4] = 4;  // second chunk, at offset 24, claims a length of 4
   const std::string path = Write("bad.asr", bytes);
   Open(path);
-  EXPECT_EQ(Log(), Then({"Opening file..."}, ModelLines(path)));
+  EXPECT_EQ(Log(), Then({"Opening file..."}, ModelOpenLines(path)));
   EXPECT_TRUE(Contains(Log().back(), "24")) << Log().back();
   EXPECT_FALSE(form->State.TableBuilt);
   EXPECT_EQ(form->Tabela->RowCount(), 2);
@@ -221,15 +170,16 @@ TEST_F(CloseTest, BeforeAnyOpenReleasesNothing) {
   EXPECT_TRUE(Log().empty());
 }
 
-TEST_F(CloseTest, AfterOpensReleasesTableThenImageAndAsksNothing) {
+TEST_F(CloseTest, AfterAFailedReopenReleasesTheArchiveShownAndAsksNothing) {
   Open(Write("good.asr", ThreeChunks()));
   Open(Write("packed.asr", ToBytes("AsuraCmp")));
-  ASSERT_TRUE(form->State.ImageLoaded);
+  ASSERT_TRUE(form->State.TableBuilt);
   const Lines log = Log();
   const std::string title = form->Caption();
   EXPECT_TRUE(ui::CloseByUser(*form));
   EXPECT_FALSE(form->State.ImageLoaded);
   EXPECT_FALSE(form->State.TableBuilt);
+  EXPECT_EQ(form->State.ChunkCount, 0);
   EXPECT_EQ(Log(), log);
   EXPECT_EQ(form->Caption(), title);
   EXPECT_EQ(form->Tabela->RowCount(), 4);

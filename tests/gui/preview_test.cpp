@@ -375,38 +375,10 @@ TEST_F(PreviewTest, EachClickOpensAnotherWindow) {
 
 // ---------------------------------------------------------------------------
 // A selected row that names no chunk: Edit returns without a window or a line.
-
-struct SilentCase {
-  const char* name;
-  // Leaves a row selected that is outside 1..ChunkCount.
-  void (*select)(PreviewTest& test, TForm1& form, const std::string& bad_archive);
-};
-
-void PrintTo(const SilentCase& c, std::ostream* out) { *out << c.name; }
-
-class PreviewSilentTest : public PreviewTest, public ::testing::WithParamInterface<SilentCase> {
- public:
-  using PreviewTest::Open;
-};
-
-const SilentCase kSilentCases[] = {
-    {"RowBelowTheLastChunk",
-     [](PreviewTest&, TForm1& form, const std::string&) {
-       form.Tabela->SetRowCount(form.State.ChunkCount + 3);
-       form.Tabela->SetRow(form.State.ChunkCount + 2);
-     }},
-    {"AfterAFailedReopen",
-     [](PreviewTest& test, TForm1& form, const std::string& bad_archive) {
-       form.Tabela->SetRow(2);
-       static_cast<PreviewSilentTest&>(test).Open(bad_archive);
-       ASSERT_EQ(form.State.ChunkCount, 0);
-     }},
-};
-
-TEST_P(PreviewSilentTest, EditReturnsWithoutAWindowOrALine) {
+TEST_F(PreviewTest, EditOnARowBelowTheLastChunkOpensNothing) {
   OpenArchive({PlainChunk("WXYZ", 24), PlainChunk("ABCD", 12)});
-  const std::string bad = Write("bad.asr", Bytes{'N', 'o', 't', ' ', 'a', 's', 'u', 'r', 'a'});
-  GetParam().select(*this, *form, bad);
+  form->Tabela->SetRowCount(form->State.ChunkCount + 3);
+  form->Tabela->SetRow(form->State.ChunkCount + 2);
   const int lines = LogCount();
   ASSERT_TRUE(form->EditDataButton->Enabled());
   Click("EditDataButton");
@@ -414,8 +386,15 @@ TEST_P(PreviewSilentTest, EditReturnsWithoutAWindowOrALine) {
   EXPECT_EQ(LogCount(), lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, PreviewSilentTest, ::testing::ValuesIn(kSilentCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+// The archive shown stays open: its rows still preview their chunks.
+TEST_F(PreviewTest, AfterAFailedReopenEditPreviewsTheArchiveShown) {
+  OpenArchive({PlainChunk("WXYZ", 24), PlainChunk("ABCD", 12)});
+  SelectRow(2);
+  Open(Write("bad.asr", Bytes{'N', 'o', 't', ' ', 'a', 's', 'u', 'r', 'a'}));
+  PreviewWindow* window = Preview(2);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Caption(), "Preview: chunk 2");
+}
 
 // ---------------------------------------------------------------------------
 

@@ -497,6 +497,22 @@ TEST_F(ReplaceTest, APreviewOfAnArchiveNoLongerOpenReplacesNothing) {
   EXPECT_EQ(form->Caption(), guitest::Shown(other));
 }
 
+TEST_F(ReplaceTest, APreviewOutlivesAFailedOpenOfAnotherArchive) {
+  PreviewWindow* window = Show(FourByFour());
+  ASSERT_NE(window, nullptr);
+  Open(Write("packed.asr", asrkit::testing::ToBytes("AsuraCmpZZZZZZZZ")));
+  const Bytes original = Chunk();
+  const int lines = LogCount();
+  const std::string png = Picture("blue.png", 4, 4, kBlue);
+  dialogs.AcceptFile("ReplaceImageDialog", png);
+  ui::Click(*ReplaceButton(window));
+  EXPECT_EQ(Text(window, "PreviewStatus"), "");
+  EXPECT_EQ(LogFrom(lines), Lines{"File loaded: 1: " + guitest::Shown(png)});
+  EXPECT_NE(Chunk(), original);
+  EXPECT_EQ(view->Picture().Pixel(0, 0), kBlue);
+  EXPECT_EQ(form->Caption(), "*" + Archive());
+}
+
 TEST_F(ReplaceTest, IsDisabledForATextureItCannotEncode) {
   // A cube map shows its first face, but the encoder writes no cube maps.
   PreviewWindow* window =

@@ -196,13 +196,21 @@ TEST_F(UnsavedTest, OpeningAnotherArchiveAsksFirstAndCancelKeepsEverything) {
   EXPECT_TRUE(ui::CloseByUser(*form)) << "nothing unsaved is left to ask about";
 }
 
-TEST_F(UnsavedTest, AFailedReopenLeavesNothingToSave) {
+TEST_F(UnsavedTest, AFailedReopenDiscardsNothing) {
   LoadChunk();
   dialogs.AnswerQuestion(DialogButton::kDiscard);
   Open(Write("packed.asr", asrkit::testing::ToBytes("AsuraCmpZZZZZZZZ")));
-  EXPECT_EQ(form->State.ChunkCount, 0);
-  EXPECT_FALSE(Title().starts_with("*"));
-  EXPECT_TRUE(ui::CloseByUser(*form));
+  EXPECT_EQ(Title(), "*" + Shown(archive));
+  EXPECT_EQ(Row(2)[1], "NEWC");
+  // The import is still there to undo and redo, and still unsaved.
+  Key('Z', toolkit::ssCtrl);
+  EXPECT_EQ(Log().back(), "Undone: chunk 2 loaded from " + Shown(chunkFile));
+  EXPECT_EQ(Row(2)[1], "WXYZ");
+  EXPECT_EQ(Title(), Shown(archive));
+  Key('Y', toolkit::ssCtrl);
+  EXPECT_EQ(Row(2)[1], "NEWC");
+  dialogs.AnswerQuestion(DialogButton::kCancel);
+  EXPECT_FALSE(ui::CloseByUser(*form)) << "closing asks about it";
 }
 
 // ---- undo and redo ---------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "open_archive.h"
 #include "toolkit/Testing.h"
 #include "toolkit/Text.h"
 
@@ -26,6 +27,21 @@ std::string Joined(const Lines& lines) {
   std::string joined;
   for (const std::string& line : lines) joined += line + "\n";
   return joined;
+}
+
+Lines Then(Lines first, const Lines& rest) {
+  first.insert(first.end(), rest.begin(), rest.end());
+  return first;
+}
+
+Lines ModelOpenLines(const std::string& path) {
+  struct Recorder : asrkit::OpenListener {
+    void Log(std::string_view line) override { lines.push_back(Shown(line)); }
+    Lines lines;
+  } recorder;
+  asrkit::ArchiveState state;
+  (void)asrkit::OpenArchive(state, path, recorder);
+  return recorder.lines;
 }
 
 namespace {

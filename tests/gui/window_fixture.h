@@ -99,5 +99,10 @@ Lines Slice(const Lines& lines, std::size_t from, std::size_t count = std::strin
 bool Contains(std::string_view text, std::string_view part);
 // The lines joined with '\n', for a failure's message.
 std::string Joined(const Lines& lines);
+// `first` followed by `rest`.
+Lines Then(Lines first, const Lines& rest);
+// The lines the model logs opening `path`, as the window shows them: what
+// Open logs once its file is chosen.
+Lines ModelOpenLines(const std::string& path);
 
 }  // namespace guitest
