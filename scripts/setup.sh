@@ -4,6 +4,8 @@
 ASRKIT_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libcli11-dev nlohmann-json3-dev
+  # the zlib wrappers of compressed archives
+  zlib1g-dev
   qt6-base-dev libgl-dev
   # Play and Stop in the window's sound preview (optional: the build goes on without)
   qt6-multimedia-dev
