@@ -53,19 +53,21 @@ class FirstFailure {
       number_ = number;
       status_ = std::move(status);
     }
-    failed_ = true;
   }
-  bool failed() const { return failed_; }
+  bool failed() const { return number_ != kNone; }
+  // Blocks after a failed one need not be inflated; those before still must,
+  // as one of them may fail first.
+  bool Needless(std::int32_t number) const { return number > number_; }
   Status Take() {
     std::lock_guard lock(mutex_);
     return std::move(status_);
   }
 
  private:
+  static constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::max();
   std::mutex mutex_;
-  std::int32_t number_ = std::numeric_limits<std::int32_t>::max();
+  std::atomic<std::int32_t> number_ = kNone;
   Status status_;
-  std::atomic<bool> failed_ = false;
 };
 
 struct Job {
@@ -96,7 +98,7 @@ class Inflaters {
  private:
   void Work() {
     while (std::optional<Job> job = queue_.Pop()) {
-      if (failure_.failed()) continue;
+      if (failure_.Needless(job->block.number)) continue;
       try {
         const InflateOutcome outcome = InflateExactly(job->bytes, job->block.out);
         if (Status status = InflateRefusal(outcome, Subject(job->block),
