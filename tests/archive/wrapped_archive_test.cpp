@@ -204,6 +204,35 @@ TEST(WrappedSaveTest, InPlaceSaveKeepsTheCompressedFileAsItsBackup) {
   EXPECT_EQ(testing::Unwrapped(saved).size(), kPlain.size() - 40 + 16);
 }
 
+#ifndef _WIN32
+// The disk fills up part-way through the compressed bytes, with blocks still
+// being compressed on other threads: the chosen file stays as it was.
+TEST(WrappedSaveTest, DiskFullLeavesTheTargetAndNoTemporaryFile) {
+  Bytes noise(400 * 1024);
+  std::uint32_t seed = 1;
+  for (std::uint8_t& byte : noise) {
+    seed = seed * 1103515245u + 12345u;
+    byte = static_cast<std::uint8_t>(seed >> 24);
+  }
+  for (const ArchiveWrapper wrapper :
+       {ArchiveWrapper{.kind = WrapperKind::kZlb},
+        ArchiveWrapper{.kind = WrapperKind::kZbb, .block_size = 16 * 1024}}) {
+    SCOPED_TRACE(WrapperName(wrapper.kind));
+    testing::TempDir dir;
+    const std::string path = dir / "level1.asr";
+    const Bytes existing = testing::ZlbWrapped(kPlain);
+    testing::WriteFile(path, existing);
+    ArchiveState state;
+    testing::BuildTable(state, {testing::Chunk("DATA", noise), PlainChunk("MORE", 64)});
+    EXPECT_EQ(
+        testing::WithFileSizeLimit(64 * 1024, [&] { return SaveArchive(state, path, wrapper); }),
+        1);
+    EXPECT_EQ(testing::ReadFile(path), existing);
+    EXPECT_EQ(testing::Listing(dir.path()), std::set<std::string>{"level1.asr"});
+  }
+}
+#endif
+
 struct BadCase {
   std::string name;
   Bytes file;
