@@ -69,6 +69,24 @@ SOUND = resource(b"sounds/step.wav", RIFF, gap=b"\1\2\3")
 OTHER = resource(b"", b"abc")
 PLAIN = chunk(b"ENVS", bytes(range(32)))
 
+def zlb(plain: bytes, stream: bytes = b"") -> bytes:
+    stream = stream or zlib.compress(plain)
+    return struct.pack("<III", 0, len(stream), len(plain)) + stream
+
+
+def zbb(plain: bytes, block: int) -> bytes:
+    out = struct.pack("<II", 0, len(plain))
+    for at in range(0, len(plain), block):
+        part = zlib.compress(plain[at:at + block])
+        out += struct.pack("<II", len(part), len(plain[at:at + block])) + part
+    return out
+
+
+def raw_deflate(data: bytes) -> bytes:
+    compressor = zlib.compressobj(6, zlib.DEFLATED, -15)
+    return compressor.compress(data) + compressor.flush()
+
+
 SEEDS = {
     "fuzz_open": {
         "good": archive(TEXTURE, SOUND, OTHER, PLAIN),
@@ -76,6 +94,14 @@ SEEDS = {
         "compressed": b"AsuraCmp" + bytes(8),
         "zero_length": archive(b"ABCD\0\0\0\0"),
         "three_zero_stop": archive(PLAIN) + b"\0\0\0\1" + PLAIN,
+    },
+    # The first byte picks the header the target puts in front: 1 "AsuraZlb", 2 "AsuraZbb".
+    "fuzz_wrapped": {
+        "zlb": b"\1" + zlb(archive(TEXTURE, PLAIN)),
+        "zlb_raw": b"\1" + zlb(archive(SOUND), raw_deflate(archive(SOUND))),
+        "zbb": b"\2" + zbb(archive(TEXTURE, SOUND, OTHER, PLAIN), 64),
+        "zbb_one_block": b"\2" + zbb(archive(PLAIN), 4096),
+        "plain": b"\0" + archive(PLAIN),
     },
     "fuzz_resource": {
         name: struct.pack("<H", len(c)) + c + extra

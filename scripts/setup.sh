@@ -4,6 +4,8 @@
 ASRKIT_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libcli11-dev nlohmann-json3-dev
+  # the zlib wrappers of compressed archives
+  zlib1g-dev
   qt6-base-dev libgl-dev
   # Play and Stop in the window's sound preview (optional: the build goes on without)
   qt6-multimedia-dev
@@ -24,7 +26,7 @@ ASRKIT_PACKAGING_PACKAGES=(dpkg-dev file)
 
 # What scripts/package-windows builds the zip and the installer with: the
 # cross compiler, zip, and NSIS (Debian's has the 64-bit stubs).
-ASRKIT_WINDOWS_PACKAGING_PACKAGES=(g++-mingw-w64-x86-64-posix zip nsis)
+ASRKIT_WINDOWS_PACKAGING_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zip nsis)
 
 # What scripts/test-package-deb checks the installed package with: the
 # desktop's MIME and menu databases and the tools that query them, man, and

@@ -18,15 +18,17 @@ _asrkit() {
     [info]="ARCHIVE N"
     [unpack]="ARCHIVE DIR"
     [pack]="DIR"
+    [convert]="ARCHIVE"
   )
   local -A options=(
     [list]="--json"
-    [import-chunk]="-o --output"
+    [import-chunk]="-o --output --compression"
     [export-payload]="--png"
-    [import-payload]="-o --output"
-    [import-image]="--resize -o --output"
+    [import-payload]="-o --output --compression"
+    [import-image]="--resize -o --output --compression"
     [unpack]="-f --force --png"
-    [pack]="-o --output"
+    [pack]="-o --output --compression"
+    [convert]="-o --output --compression"
   )
 
   local cur=${COMP_WORDS[COMP_CWORD]}
@@ -45,7 +47,7 @@ _asrkit() {
   for ((i = 1; i < COMP_CWORD; i++)); do
     word=${COMP_WORDS[i]}
     case $word in
-      -o | --output)
+      -o | --output | --compression)
         # Its value is no positional, whether given as "-o X" or "--output=X".
         ((i++))
         [[ ${COMP_WORDS[i]} == = ]] && ((i++))
@@ -74,6 +76,13 @@ _asrkit() {
   local kind=''
   case $prev in
     -o | --output) kind=FILE ;;
+    --compression)
+      # convert changes the form, so "keep" means nothing there.
+      local forms="keep none zlb zbb"
+      [[ $command == convert ]] && forms="none zlb zbb"
+      mapfile -t COMPREPLY < <(compgen -W "$forms" -- "$cur")
+      return 0
+      ;;
     *)
       if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "${options[$command]} --help" -- "$cur")

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "archive_wrapper.h"
 #include "byte_buffer.h"
 #include "chunk_blocks.h"
 
@@ -28,6 +29,11 @@ struct ArchiveState {
   std::vector<std::int32_t> ChunkTags;
   ChunkBlockTable ChunkBlocks;
   bool TableBuilt = false;
+
+  // The wrapper the file came in, which a save writes back, and the file's
+  // size as read: compressed, for a wrapped archive.
+  ArchiveWrapper Wrapper;
+  std::int64_t FileSize = 0;
 
   // Path parts of the opened file; they name the export folder.
   std::string ArchiveDrive;

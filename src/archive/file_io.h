@@ -83,6 +83,12 @@ class AtomicFileWriter {
   // back to back in memory, as an opened archive's unchanged chunks do, go
   // out as one. The bytes must stay alive until Commit.
   Status Write(std::span<const std::uint8_t> bytes);
+  // Writes what was gathered, then `bytes` at once, for a caller that reuses
+  // its buffer (a compressor's output).
+  Status WriteNow(std::span<const std::uint8_t> bytes);
+  // Writes `bytes` over those written at `offset`: a field of a header that
+  // is known only once the rest is written.
+  Status Overwrite(std::int64_t offset, std::span<const std::uint8_t> bytes);
   // Syncs the new file, makes the backup if one is due, replaces the final
   // file and syncs the folder. A failure after the backup says in its message
   // which file holds the old content and which the new.

@@ -522,6 +522,26 @@ Status AtomicFileWriter::Write(std::span<const std::uint8_t> bytes) {
   return Gather(bytes) ? Flush() : Status::Ok();
 }
 
+Status AtomicFileWriter::WriteNow(std::span<const std::uint8_t> bytes) {
+  if (!failed_.ok() || !impl_) return failed_;
+  if (Status status = Flush(); !status.ok()) return status;
+  const int error = WriteAll(impl_->fd, bytes);
+  return error == 0 ? Status::Ok() : Fail(WriteError(impl_->final_path, error));
+}
+
+Status AtomicFileWriter::Overwrite(std::int64_t offset, std::span<const std::uint8_t> bytes) {
+  if (!failed_.ok() || !impl_) return failed_;
+  if (Status status = Flush(); !status.ok()) return status;
+  while (!bytes.empty()) {
+    const ssize_t n = ::pwrite(impl_->fd, bytes.data(), bytes.size(), offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Fail(WriteError(impl_->final_path, n < 0 ? errno : EIO));
+    bytes = bytes.subspan(static_cast<std::size_t>(n));
+    offset += n;
+  }
+  return Status::Ok();
+}
+
 Status AtomicFileWriter::Commit() {
   if (!failed_.ok()) return failed_;
   if (!impl_) return {ErrorKind::kWriteFailed, "Cannot commit a file that was never begun"};

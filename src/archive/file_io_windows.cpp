@@ -556,6 +556,29 @@ Status AtomicFileWriter::Write(std::span<const std::uint8_t> bytes) {
   return Gather(bytes) ? Flush() : Status::Ok();
 }
 
+Status AtomicFileWriter::WriteNow(std::span<const std::uint8_t> bytes) {
+  if (!failed_.ok() || !impl_) return failed_;
+  if (Status status = Flush(); !status.ok()) return status;
+  const DWORD error = WriteAll(impl_->fd, bytes);
+  return error == 0 ? Status::Ok() : Fail(WriteError(impl_->final_path, error));
+}
+
+Status AtomicFileWriter::Overwrite(std::int64_t offset, std::span<const std::uint8_t> bytes) {
+  if (!failed_.ok() || !impl_) return failed_;
+  if (Status status = Flush(); !status.ok()) return status;
+  const HANDLE handle = HandleOf(impl_->fd);
+  LARGE_INTEGER at{};
+  at.QuadPart = offset;
+  // Back to the end afterwards, where any later write belongs.
+  DWORD error = 0;
+  if (!::SetFilePointerEx(handle, at, nullptr, FILE_BEGIN)) error = ::GetLastError();
+  if (error == 0) error = WriteAll(impl_->fd, bytes);
+  if (error == 0 && !::SetFilePointerEx(handle, LARGE_INTEGER{}, nullptr, FILE_END)) {
+    error = ::GetLastError();
+  }
+  return error == 0 ? Status::Ok() : Fail(WriteError(impl_->final_path, error));
+}
+
 Status AtomicFileWriter::Commit() {
   if (!failed_.ok()) return failed_;
   if (!impl_) return {ErrorKind::kWriteFailed, "Cannot commit a file that was never begun"};

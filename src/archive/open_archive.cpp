@@ -1,13 +1,17 @@
 #include "open_archive.h"
 
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <utility>
 
 #include "archive_format.h"
 #include "archive_state.h"
+#include "buffered_input.h"
 #include "file_io.h"
 #include "messages.h"
 #include "path_parts.h"
+#include "wrapped_read.h"
 
 namespace asrkit {
 
@@ -16,6 +20,32 @@ namespace {
 Status LogFailure(OpenListener& listener, Status status) {
   listener.Log(status.message());
   return status;
+}
+
+// The rest of ReadArchiveImage for a file in a zlib wrapper: its content
+// inflated into the image, which is released again on a failure.
+Status ReadWrappedImage(ArchiveState& state, InputFile& file, WrapperKind kind,
+                        OpenListener& listener) {
+  listener.Log(msg::kDecompressing);
+  BufferedInput in(file, kHeaderSize);
+  WrappedHeader header;
+  if (Status status = ReadWrappedHeader(in, kind, state.FileSize, header); !status.ok()) {
+    return LogFailure(listener, std::move(status));
+  }
+  listener.Log(CompressedLine(kind, state.FileSize, header.inflated));
+  state.ArchiveImage = ByteBuffer::Uninitialised(header.inflated);
+  state.ImageLoaded = true;
+  if (Status status = InflateWrapped(in, state.FileSize, header, state.ArchiveImage.bytes());
+      !status.ok()) {
+    FreeImage(state);
+    return LogFailure(listener, std::move(status));
+  }
+  state.Wrapper = header.wrapper;
+  state.ArchiveImageSize = header.inflated;
+  listener.Log(msg::kDone);
+  listener.Log(msg::kExploring);
+  listener.ImageRead(file.path());
+  return Status::Ok();
 }
 
 }  // namespace
@@ -44,11 +74,27 @@ Status ReadArchiveImage(ArchiveState& state, const std::string& path, OpenListen
 
   FreeImage(state);
   FreeChunkTable(state);
+  state.Wrapper = ArchiveWrapper{};
+  state.FileSize = size;
+  std::array<std::uint8_t, kHeaderSize> head{};
+  const std::int64_t head_read = file.Read(
+      std::span(head).first(std::min<std::size_t>(static_cast<std::size_t>(size), head.size())));
+  if (const WrapperKind kind = WrapperOf(
+          std::span(head).first(static_cast<std::size_t>(std::max<std::int64_t>(head_read, 0))));
+      kind != WrapperKind::kNone) {
+    return ReadWrappedImage(state, file, kind, listener);
+  }
   state.ArchiveImage = ByteBuffer::Uninitialised(size32);
   state.ImageLoaded = true;
   listener.Log(msg::kDecompressing);
 
-  const std::int64_t read = file.Read(state.ArchiveImage.bytes());
+  std::int64_t read = head_read;
+  if (read > 0) {
+    std::copy_n(head.begin(), read, state.ArchiveImage.data());
+    const std::int64_t rest =
+        file.Read(state.ArchiveImage.bytes().subspan(static_cast<std::size_t>(read)));
+    read = rest < 0 ? rest : read + rest;
+  }
   if (read != size) {
     // The image holds what arrived and no more, so that nothing walks the
     // bytes that never came.
@@ -96,7 +142,12 @@ WalkResult Explore(const ArchiveState& state, OpenListener& listener, ChunksFoun
   }
   listener.Log(msg::kHeaderDone);
   WalkResult walk = found ? FindChunks(image, *found) : CountChunks(image);
-  if (!walk.status.ok()) LogFailure(listener, walk.status);
+  if (!walk.status.ok()) {
+    if (std::string big_endian = BigEndianRefusal(image); !big_endian.empty()) {
+      walk.status = {ErrorKind::kUnsupported, std::move(big_endian)};
+    }
+    LogFailure(listener, walk.status);
+  }
   return walk;
 }
 

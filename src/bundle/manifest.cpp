@@ -129,7 +129,7 @@ struct RawEntry {
 class ManifestCollector : public nlohmann::json_sax<Json> {
  public:
   bool top_is_object = false;
-  Field format, version, hash;
+  Field format, version, hash, compression, wrapper_field, block_size;
   bool chunks_seen = false;
   bool chunks_is_list = false;
   std::vector<RawEntry> entries;
@@ -175,6 +175,9 @@ class ManifestCollector : public nlohmann::json_sax<Json> {
       if (top_key_ == "format") format = field;
       if (top_key_ == "version") version = field;
       if (top_key_ == "hash") hash = field;
+      if (top_key_ == "compression") compression = field;
+      if (top_key_ == "wrapper_field") wrapper_field = field;
+      if (top_key_ == "block_size") block_size = field;
       if (top_key_ == "chunks") {
         chunks_seen = true;
         chunks_is_list = false;
@@ -331,6 +334,50 @@ Status ReadEntry(const RawEntry& raw, const std::string& where, ManifestEntry& e
   return ReadPng(raw, where, entry);
 }
 
+// The wrapper fields beside "chunks": all absent for an uncompressed archive.
+Status ReadWrapper(const ManifestCollector& found, const std::string& source,
+                   ArchiveWrapper& wrapper) {
+  wrapper = {};
+  if (found.compression.type == Field::Type::kMissing) {
+    if (found.wrapper_field.type != Field::Type::kMissing ||
+        found.block_size.type != Field::Type::kMissing) {
+      return Malformed(source, " has \"wrapper_field\" or \"block_size\" without \"compression\"");
+    }
+    return Status::Ok();
+  }
+  const std::optional<Compression> compression = found.compression.type == Field::Type::kString
+                                                     ? CompressionFromWord(found.compression.text)
+                                                     : std::nullopt;
+  if (compression == Compression::kZlb) wrapper.kind = WrapperKind::kZlb;
+  if (compression == Compression::kZbb) wrapper.kind = WrapperKind::kZbb;
+  if (compression != Compression::kNone && wrapper.kind == WrapperKind::kNone) {
+    return Malformed(source, ": \"compression\" is none of \"none\", \"zlb\" and \"zbb\": " +
+                                 found.compression.text);
+  }
+  if (found.wrapper_field.type != Field::Type::kMissing) {
+    if (found.wrapper_field.type != Field::Type::kInteger || !found.wrapper_field.fits ||
+        found.wrapper_field.number < 0 ||
+        found.wrapper_field.number > std::numeric_limits<std::uint32_t>::max()) {
+      return Malformed(source, ": \"wrapper_field\" is not a 32-bit unsigned number: " +
+                                   found.wrapper_field.text);
+    }
+    wrapper.unknown = static_cast<std::uint32_t>(found.wrapper_field.number);
+  }
+  if (found.block_size.type != Field::Type::kMissing) {
+    if (wrapper.kind != WrapperKind::kZbb) {
+      return Malformed(source, ": \"block_size\" belongs to \"compression\": \"zbb\"");
+    }
+    if (found.block_size.type != Field::Type::kInteger || !found.block_size.fits ||
+        found.block_size.number < 1 ||
+        found.block_size.number > std::numeric_limits<std::int32_t>::max()) {
+      return Malformed(
+          source, ": \"block_size\" is not a size from 1 byte to 2 GiB: " + found.block_size.text);
+    }
+    wrapper.block_size = static_cast<std::int32_t>(found.block_size.number);
+  }
+  return Status::Ok();
+}
+
 std::string ParseErrorText(const char* what) {
   // "[json.exception.parse_error.101] parse error at line 1, ..." without the bracket.
   std::string_view text = what;
@@ -348,7 +395,15 @@ std::string WriteManifest(const Manifest& manifest) {
   // 65,536 files of a large archive does.
   std::string text = "{\n  \"format\": \"" + std::string(kFormat) +
                      "\",\n  \"version\": " + std::to_string(kManifestVersion) +
-                     ",\n  \"hash\": \"" + std::string(kHashName) + "\",\n  \"chunks\": [";
+                     ",\n  \"hash\": \"" + std::string(kHashName) + "\",\n";
+  if (manifest.wrapper.kind != WrapperKind::kNone) {
+    const bool zbb = manifest.wrapper.kind == WrapperKind::kZbb;
+    text += "  \"compression\": \"";
+    text += CompressionWord(zbb ? Compression::kZbb : Compression::kZlb);
+    text += "\",\n  \"wrapper_field\": " + std::to_string(manifest.wrapper.unknown) + ",\n";
+    if (zbb) text += "  \"block_size\": " + std::to_string(manifest.wrapper.block_size) + ",\n";
+  }
+  text += "  \"chunks\": [";
   bool first = true;
   for (const ManifestEntry& entry : manifest.chunks) {
     const bool payload = entry.kind == ManifestEntry::Kind::kPayload;
@@ -419,6 +474,7 @@ Status ReadManifest(std::string_view text, const std::string& source, Manifest& 
   if (!found.chunks_seen || !found.chunks_is_list) {
     return {ErrorKind::kMalformed, source + " has no \"chunks\" list"};
   }
+  if (Status status = ReadWrapper(found, source, manifest.wrapper); !status.ok()) return status;
   if (found.entries.empty()) {
     return {ErrorKind::kMalformed, source + " lists no chunks: an archive holds at least one"};
   }

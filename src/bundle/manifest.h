@@ -19,6 +19,11 @@
 // "png_xxh64", the PNG beside its DDS file as unpacked, and "dds_header", the
 // 128 bytes of the DDS header in hex, from which pack encodes an edited PNG
 // when the DDS file is gone. Readers that do not know them skip them.
+//
+// An archive that came in a zlib wrapper adds, beside "chunks",
+// "compression" ("zlb" or "zbb"), "wrapper_field" (the wrapper's unknown
+// field as read) and for "zbb" "block_size", so that pack writes the same
+// wrapper back. Without them the archive was uncompressed.
 #pragma once
 
 #include <array>
@@ -28,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "archive_wrapper.h"
 #include "result.h"
 
 namespace asrkit {
@@ -56,6 +62,7 @@ struct ManifestEntry {
 
 struct Manifest {
   std::vector<ManifestEntry> chunks;
+  ArchiveWrapper wrapper;  // the one the unpacked archive came in
 };
 
 std::string WriteManifest(const Manifest& manifest);

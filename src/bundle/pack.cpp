@@ -197,7 +197,8 @@ Status ReadTexturePng(FolderTree& tree, ArchiveState& state, std::int32_t i,
 
 }  // namespace
 
-PackResult Pack(const std::string& folder, const std::string& archive, ProgressSink& progress) {
+PackResult Pack(const std::string& folder, const std::string& archive, ProgressSink& progress,
+                Compression compression) {
   PackResult result;
   FolderTree tree;
   if (result.status = tree.Open(folder); !result.status.ok()) return result;
@@ -252,7 +253,7 @@ PackResult Pack(const std::string& folder, const std::string& archive, ProgressS
     progress.SetPosition(i);
   }
   SecondHalf saving(progress, count);
-  result.status = SaveArchive(state, archive, saving);
+  result.status = SaveArchive(state, archive, ChosenWrapper(compression, manifest.wrapper), saving);
   if (result.status.ok()) result.chunks = count;
   return result;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "archive_wrapper.h"
 #include "progress.h"
 #include "result.h"
 
@@ -33,7 +34,11 @@ struct PackResult {
 // that cannot be encoded, or a result of 2 GiB or more is refused before
 // anything is written. Progress: maximum twice the chunk count, the first
 // half reading the files, the second saving.
+//
+// The archive is written in the wrapper the manifest records, or the one
+// `compression` chooses instead.
 PackResult Pack(const std::string& folder, const std::string& archive,
-                ProgressSink& progress = NoProgress());
+                ProgressSink& progress = NoProgress(),
+                Compression compression = Compression::kKeep);
 
 }  // namespace asrkit

@@ -75,6 +75,7 @@ UnpackResult Unpack(const ArchiveState& state, const std::string& folder,
 
   SafeNames names;
   Manifest manifest;
+  manifest.wrapper = state.Wrapper;
   manifest.chunks.reserve(static_cast<std::size_t>(state.ChunkCount));
   progress.SetMax(state.ChunkCount);
   for (std::int32_t i = 0; i < state.ChunkCount; ++i) {

@@ -53,8 +53,16 @@ bool OpenForCommand(ArchiveState& state, const std::string& path) {
   // The open's log lines are the window's; the command line says only why it failed.
   const Status status = OpenArchive(state, path);
   if (status.ok()) return true;
-  PrintError(status);
+  PrintOpenError(path, status);
   return false;
+}
+
+void PrintOpenError(const std::string& path, const Status& status) {
+  if (status.message().find(path) != std::string::npos) {
+    PrintError(status);
+  } else {
+    PrintError(path + ": " + status.message());
+  }
 }
 
 std::optional<std::vector<std::int32_t>> ChunkIndices(const ArchiveState& state,
@@ -109,6 +117,7 @@ struct ImportOptions {
   std::string number;
   std::string file;
   std::string out;
+  std::string compression = "keep";
 };
 
 int RunImport(const ImportOptions& options, const ImportSteps& steps) {
@@ -122,7 +131,8 @@ int RunImport(const ImportOptions& options, const ImportSteps& steps) {
     return kExitFailed;
   }
   PrintLine(steps.loaded_line(index, options.file));
-  return SaveAndReport(state, options.out.empty() ? options.path : options.out);
+  return SaveAndReport(state, options.out.empty() ? options.path : options.out,
+                       CompressionOf(options.compression));
 }
 
 }  // namespace
@@ -139,12 +149,32 @@ void AddImportCommand(CLI::App& app, int& exit_code, const std::string& name,
   AddChunkNumber(*command, options->number, "Chunk number, from 1");
   command->add_option("FILE", options->file, file_description)->required();
   command->add_option("-o,--output", options->out, "Archive to write (default: ARCHIVE)");
+  AddCompressionOption(*command, options->compression);
   command->callback(
       [options, steps = std::move(steps), &exit_code] { exit_code = RunImport(*options, steps); });
 }
 
-int SaveAndReport(const ArchiveState& state, const std::string& path) {
-  const Status status = SaveArchive(state, path);
+CLI::Option* AddCompressionOption(CLI::App& command, std::string& word, bool keep_allowed) {
+  std::vector<std::string> words;
+  for (const Compression choice :
+       {Compression::kKeep, Compression::kNone, Compression::kZlb, Compression::kZbb}) {
+    if (choice != Compression::kKeep || keep_allowed) words.emplace_back(CompressionWord(choice));
+  }
+  const std::string description =
+      keep_allowed ? "How to write the archive: keep (the form it came in, the default), none "
+                     "(uncompressed), zlb (AsuraZlb) or zbb (AsuraZbb)"
+                   : "The form to write: none (uncompressed), zlb (AsuraZlb) or zbb (AsuraZbb)";
+  return command.add_option("--compression", word, description)
+      ->check(CLI::IsMember(words))
+      ->type_name("WORD");
+}
+
+Compression CompressionOf(const std::string& word) {
+  return CompressionFromWord(word).value_or(Compression::kKeep);
+}
+
+int SaveAndReport(const ArchiveState& state, const std::string& path, Compression compression) {
+  const Status status = SaveArchive(state, path, ChosenWrapper(compression, state.Wrapper));
   if (!status.ok()) {
     PrintError(status);
     return kExitFailed;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "archive_state.h"
+#include "archive_wrapper.h"
 #include "progress.h"
 #include "result.h"
 
@@ -40,6 +41,10 @@ bool FlushStandardOutput();
 // returns false.
 bool OpenForCommand(ArchiveState& state, const std::string& path);
 
+// "asrkit: ARCHIVE: reason" for an archive that does not open; a reason that
+// names the path already is printed as it is.
+void PrintOpenError(const std::string& path, const Status& status);
+
 // Chunk numbers as given on the command line: 1-based, the grid's rows, kept
 // as the decimal digits typed so that any number too large for the table is
 // reported as out of range rather than cut to fit.
@@ -55,8 +60,16 @@ CLI::Option* AddChunkNumbers(CLI::App& command, std::vector<std::string>& number
 CLI::Option* AddChunkNumber(CLI::App& command, std::string& number, const std::string& description);
 
 // Saves the chunk table as Save As does (temporary file, ".backup" rule) to
-// `path`; prints "Saved." or the reason. Returns the exit status.
-int SaveAndReport(const ArchiveState& state, const std::string& path);
+// `path`, in the wrapper `compression` chooses; prints "Saved." or the
+// reason. Returns the exit status.
+int SaveAndReport(const ArchiveState& state, const std::string& path,
+                  Compression compression = Compression::kKeep);
+
+// Adds `--compression WORD` to a command that saves: keep (unless not
+// `keep_allowed`), none, zlb or zbb; anything else is bad usage.
+CLI::Option* AddCompressionOption(CLI::App& command, std::string& word, bool keep_allowed = true);
+// The choice a word given to that option names.
+Compression CompressionOf(const std::string& word);
 
 // What an import command changes in chunk `index` from `file`, and the line
 // it prints once that is done.

@@ -1,5 +1,5 @@
 // asrkit check ARCHIVE: does the archive open? Exit 0 and say how many chunks
-// it has, or exit 1 and say why not.
+// it has, and the wrapper it comes in, or exit 1 and say why not.
 #include <CLI/CLI.hpp>
 #include <memory>
 #include <string>
@@ -18,10 +18,15 @@ int RunCheck(const std::string& path) {
   ArchiveState state;
   const WalkResult walk = ExploreArchive(state, path);
   if (!walk.status.ok()) {
-    PrintError(walk.status);
+    PrintOpenError(path, walk.status);
     return kExitFailed;
   }
-  PrintLine(path + ": " + std::to_string(walk.count) + " chunks");
+  std::string line = path + ": " + std::to_string(walk.count) + " chunks";
+  if (state.Wrapper.kind != WrapperKind::kNone) {
+    line += ", compressed (" + std::string(WrapperName(state.Wrapper.kind)) + ", " +
+            GroupedDigits(state.FileSize) + " bytes)";
+  }
+  PrintLine(line);
   return kExitOk;
 }
 

@@ -20,6 +20,7 @@ struct ImportImageOptions {
   std::string number;
   std::string image;
   std::string out;
+  std::string compression = "keep";
   bool resize = false;
 };
 
@@ -37,7 +38,8 @@ int RunImportImage(const ImportImageOptions& options) {
     return kExitFailed;
   }
   PrintLine(msg::FileLoadedLine(index, options.image));
-  return SaveAndReport(state, options.out.empty() ? options.path : options.out);
+  return SaveAndReport(state, options.out.empty() ? options.path : options.out,
+                       CompressionOf(options.compression));
 }
 
 }  // namespace
@@ -55,6 +57,7 @@ void AddImportImageCommand(CLI::App& app, int& exit_code) {
   command->add_flag("--resize", options->resize,
                     "Scale an image of another size to the texture's size");
   command->add_option("-o,--output", options->out, "Archive to write (default: ARCHIVE)");
+  AddCompressionOption(*command, options->compression);
   command->callback([options, &exit_code] { exit_code = RunImportImage(*options); });
 }
 

@@ -222,7 +222,7 @@ int RunList(const ListOptions& options) {
   ArchiveState state;
   const WalkResult walk = ExploreArchive(state, options.path);
   if (!walk.status.ok()) {
-    PrintError(walk.status);
+    PrintOpenError(options.path, walk.status);
     return kExitFailed;
   }
   const auto image = std::as_const(state.ArchiveImage).bytes();

@@ -1,6 +1,7 @@
 // asrkit pack DIR -o ARCHIVE: the archive rebuilt from an unpacked folder,
 // with every file changed since unpack in place of its chunk; saved as Save
-// As saves.
+// As saves, in the wrapper the unpacked archive came in unless --compression
+// chooses another.
 #include <CLI/CLI.hpp>
 #include <memory>
 #include <string>
@@ -16,13 +17,14 @@ namespace {
 struct PackOptions {
   std::string folder;
   std::string archive;
+  std::string compression = "keep";
 };
 
 int RunPack(const PackOptions& options) {
   PackResult result;
   {
     TerminalProgress progress;
-    result = Pack(options.folder, options.archive, progress);
+    result = Pack(options.folder, options.archive, progress, CompressionOf(options.compression));
   }
   if (!result.status.ok()) {
     PrintError(result.status);
@@ -44,6 +46,7 @@ void AddPackCommand(CLI::App& app, int& exit_code) {
       "chunks. An existing ARCHIVE is kept as NAME.backup unless that exists");
   command->add_option("DIR", options->folder, "Folder made by unpack")->required();
   command->add_option("-o,--output", options->archive, "Archive to write")->required();
+  AddCompressionOption(*command, options->compression);
   command->callback([options, &exit_code] { exit_code = RunPack(*options); });
 }
 

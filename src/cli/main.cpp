@@ -38,6 +38,7 @@ int RunCommand(int argc, char** argv) {
   AddImportPayloadCommand(app, exit_code);
   AddUnpackCommand(app, exit_code);
   AddPackCommand(app, exit_code);
+  AddConvertCommand(app, exit_code);
 #ifdef ASRKIT_HAVE_PREVIEW
   AddInfoCommand(app, exit_code);
   AddImportImageCommand(app, exit_code);

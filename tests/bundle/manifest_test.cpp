@@ -105,6 +105,55 @@ INSTANTIATE_TEST_SUITE_P(
                                    "PNG fields belong to a payload file ending in \".dds\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Manifest, WrapperFieldsReadBackAndOnlyForAWrappedArchive) {
+  Manifest written = TwoChunks();
+  EXPECT_EQ(WriteManifest(written).find("compression"), std::string::npos);
+  for (const ArchiveWrapper wrapper :
+       {ArchiveWrapper{}, ArchiveWrapper{WrapperKind::kZlb, 4000000000u, kDefaultZbbBlockSize},
+        ArchiveWrapper{WrapperKind::kZbb, 0, 65536}}) {
+    written.wrapper = wrapper;
+    Manifest read;
+    const Status status = ReadManifest(WriteManifest(written), "m.json", read);
+    ASSERT_TRUE(status.ok()) << status.message();
+    EXPECT_EQ(read.wrapper, wrapper);
+  }
+}
+
+struct WrapperFieldCase {
+  const char* name;
+  std::string from, to;  // replaced in the written manifest of an AsuraZbb
+  std::string says;
+};
+
+class ManifestWrapperFieldTest : public ::testing::TestWithParam<WrapperFieldCase> {};
+
+TEST_P(ManifestWrapperFieldTest, IsRefusedWithTheReason) {
+  Manifest written = TwoChunks();
+  written.wrapper = {WrapperKind::kZbb, 0, 65536};
+  std::string text = WriteManifest(written);
+  const std::size_t at = text.find(GetParam().from);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, GetParam().from.size(), GetParam().to);
+  Manifest read;
+  const Status status = ReadManifest(text, "m.json", read);
+  EXPECT_EQ(status.message(), "m.json" + GetParam().says);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ManifestWrapperFieldTest,
+    ::testing::Values(
+        WrapperFieldCase{"UnknownForm", "\"zbb\"", "\"gzip\"",
+                         ": \"compression\" is none of \"none\", \"zlb\" and \"zbb\": gzip"},
+        WrapperFieldCase{"BlockSizeZero", "\"block_size\": 65536", "\"block_size\": 0",
+                         ": \"block_size\" is not a size from 1 byte to 2 GiB: 0"},
+        WrapperFieldCase{"BlockSizeOfZlb", "\"zbb\"", "\"zlb\"",
+                         ": \"block_size\" belongs to \"compression\": \"zbb\""},
+        WrapperFieldCase{"FieldPast32Bits", "\"wrapper_field\": 0", "\"wrapper_field\": 4294967296",
+                         ": \"wrapper_field\" is not a 32-bit unsigned number: 4294967296"},
+        WrapperFieldCase{"NoCompression", "\"compression\": \"zbb\",", "",
+                         " has \"wrapper_field\" or \"block_size\" without \"compression\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Manifest, OneLinePerChunkWithPrintableTagsAsText) {
   const std::string text = WriteManifest(TwoChunks());
   EXPECT_NE(text.find("\"version\": 1,"), std::string::npos) << text;

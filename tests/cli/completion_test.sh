@@ -30,12 +30,17 @@ check() {
 }
 
 run_cases() {
-  check "check export-all export-chunk export-payload export-payloads import-chunk import-image import-payload info list pack unpack" asrkit ""
+  check "check convert export-all export-chunk export-payload export-payloads import-chunk import-image import-payload info list pack unpack" asrkit ""
   check "--help --version" asrkit --
   check "export-payload export-payloads" asrkit export-p
   check "--help --json" asrkit list --
   check "--help --png" asrkit export-payload -
-  check "--help --output -o" asrkit import-chunk -
+  check "--compression --help --output -o" asrkit import-chunk -
+  check "keep none zbb zlb" asrkit import-chunk level1.asr 1 notes.txt --compression ""
+  check "zbb zlb" asrkit pack levels --compression = z
+  check "none zbb zlb" asrkit convert level1.asr --compression ""
+  check "out.asr" asrkit convert level1.asr --compression zlb -o ou
+  check "" asrkit convert level1.asr --compression zlb ""
   check "level1.asr level2.asr levels" asrkit list lev
   check "" asrkit list level1.asr ""
   check "" asrkit export-chunk level1.asr ""
@@ -47,7 +52,7 @@ run_cases() {
   check "notes.txt" asrkit import-chunk -o out.asr level1.asr 1 n
   check "levels" asrkit unpack level1.asr lev
   check "--force --help --png -f" asrkit unpack -
-  check "--help --output --resize -o" asrkit import-image -
+  check "--compression --help --output --resize -o" asrkit import-image -
   check "notes.txt" asrkit import-image level1.asr 2 no
   check "out.asr" asrkit import-image --resize level1.asr 2 notes.txt -o ou
   check "levels" asrkit pack lev

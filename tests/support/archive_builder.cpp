@@ -4,8 +4,11 @@
 #include <unistd.h>
 #endif
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -51,6 +54,97 @@ Bytes Archive(const std::vector<Bytes>& chunks, bool terminator) {
   for (const auto& chunk : chunks) out.insert(out.end(), chunk.begin(), chunk.end());
   if (terminator) out.insert(out.end(), 4, 0);
   return out;
+}
+
+Bytes ZlibCompress(const Bytes& bytes) {
+  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+  Bytes out(size);
+  if (compress2(out.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()),
+                Z_DEFAULT_COMPRESSION) != Z_OK) {
+    throw std::runtime_error("compress2 failed");
+  }
+  out.resize(size);
+  return out;
+}
+
+Bytes RawDeflate(const Bytes& bytes) {
+  z_stream z{};
+  if (deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("deflateInit2 failed");
+  }
+  Bytes out(deflateBound(&z, static_cast<uLong>(bytes.size())));
+  z.next_in = const_cast<Bytef*>(bytes.data());
+  z.avail_in = static_cast<uInt>(bytes.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+Bytes ZlbWrapped(const Bytes& plain, std::uint32_t unknown) {
+  const Bytes stream = ZlibCompress(plain);
+  Bytes out = ToBytes("AsuraZlb");
+  AppendLE32(out, static_cast<std::int32_t>(unknown));
+  AppendLE32(out, static_cast<std::int32_t>(stream.size()));
+  AppendLE32(out, static_cast<std::int32_t>(plain.size()));
+  out.insert(out.end(), stream.begin(), stream.end());
+  return out;
+}
+
+Bytes ZbbWrapped(const Bytes& plain, std::int32_t block_size, std::uint32_t unknown) {
+  Bytes out = ToBytes("AsuraZbb");
+  AppendLE32(out, static_cast<std::int32_t>(unknown));
+  AppendLE32(out, static_cast<std::int32_t>(plain.size()));
+  for (std::size_t at = 0; at < plain.size(); at += static_cast<std::size_t>(block_size)) {
+    const Bytes block(
+        plain.begin() + static_cast<std::ptrdiff_t>(at),
+        plain.begin() + static_cast<std::ptrdiff_t>(
+                            std::min(plain.size(), at + static_cast<std::size_t>(block_size))));
+    const Bytes stream = ZlibCompress(block);
+    AppendLE32(out, static_cast<std::int32_t>(stream.size()));
+    AppendLE32(out, static_cast<std::int32_t>(block.size()));
+    out.insert(out.end(), stream.begin(), stream.end());
+  }
+  return out;
+}
+
+namespace {
+
+std::uint32_t FieldAt(const Bytes& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | bytes.at(at + static_cast<std::size_t>(i));
+  return value;
+}
+
+Bytes Inflate(const std::uint8_t* stream, std::size_t size, std::size_t inflated) {
+  Bytes out(inflated);
+  uLongf made = static_cast<uLongf>(inflated);
+  if (uncompress(out.data(), &made, stream, static_cast<uLong>(size)) != Z_OK || made != inflated) {
+    throw std::runtime_error("not a zlib stream of the declared size");
+  }
+  return out;
+}
+
+}  // namespace
+
+Bytes Unwrapped(const Bytes& file) {
+  if (file.size() >= 8 && std::memcmp(file.data(), "AsuraZlb", 8) == 0) {
+    return Inflate(file.data() + 20, FieldAt(file, 12), FieldAt(file, 16));
+  }
+  if (file.size() >= 8 && std::memcmp(file.data(), "AsuraZbb", 8) == 0) {
+    Bytes out;
+    const std::size_t total = FieldAt(file, 12);
+    for (std::size_t at = 16; out.size() < total;) {
+      const std::size_t compressed = FieldAt(file, at);
+      const Bytes block = Inflate(file.data() + at + 8, compressed, FieldAt(file, at + 4));
+      out.insert(out.end(), block.begin(), block.end());
+      at += 8 + compressed;
+    }
+    return out;
+  }
+  return file;
 }
 
 Bytes Payload(std::string_view signature, std::size_t size) {

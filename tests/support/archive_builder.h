@@ -28,6 +28,19 @@ Bytes ResourceChunk(std::string_view name, const Bytes& payload, const Bytes& ga
 // "Asura   " + chunks + (optionally) the four-byte terminator.
 Bytes Archive(const std::vector<Bytes>& chunks, bool terminator = true);
 
+// `plain` (an archive's bytes) in the zlib wrappers, compressed here with
+// zlib itself, independently of the writer under test. `stream` replaces
+// the compressed stream (and its declared size) where a case needs a bad one.
+Bytes ZlbWrapped(const Bytes& plain, std::uint32_t unknown = 0);
+Bytes ZbbWrapped(const Bytes& plain, std::int32_t block_size = 128 * 1024,
+                 std::uint32_t unknown = 0);
+// zlib's compress at the default level, and a raw deflate stream.
+Bytes ZlibCompress(const Bytes& bytes);
+Bytes RawDeflate(const Bytes& bytes);
+// The plain content of a wrapped file, inflated with zlib itself: an
+// AsuraZlb's stream or an AsuraZbb's blocks; a plain file as it is.
+Bytes Unwrapped(const Bytes& file);
+
 // A payload that starts with the given signature ("DDS ", "RIFF", ...).
 Bytes Payload(std::string_view signature, std::size_t size);
 
