@@ -73,10 +73,12 @@ class AtomicFileWriter {
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
   // With a non-empty `backup_suffix`, an existing final file is kept under its
-  // name plus the suffix, unless a file of that name exists already (it then
-  // keeps the older content). A backup that is due but cannot be made refuses
-  // the save and leaves the final file as it was; a backup name too long for
-  // the file system is refused here, before any byte is written.
+  // name plus the suffix, unless a regular file (or a link to one) of that
+  // name exists already (it then keeps the older content). A backup that is
+  // due but cannot be made refuses the save and leaves the final file as it
+  // was; a backup name too long for the file system, or held by anything but
+  // a file (a folder, a link to nothing), is refused here, before any byte is
+  // written.
   Status Begin(const std::string& final_path, std::string_view backup_suffix = {});
   // Pieces are gathered and written with one call per thousand or so, so that
   // thousands of chunks cost few system calls and no copying; pieces that lie

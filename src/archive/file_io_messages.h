@@ -24,6 +24,12 @@ inline Status BackupRefused(const std::string& path, const std::string& backup,
                                        " is unchanged"};
 }
 
+// Why a backup cannot be made where something other than a regular file
+// holds its name, for BackupRefused.
+inline std::string BackupNotAFile(const std::string& what) {
+  return "it is " + what + ", not a regular file";
+}
+
 // The replace failed: the final name still holds the old file.
 inline Status ReplaceFailed(const std::string& path, const std::string& reason) {
   return {ErrorKind::kWriteFailed, "Cannot save " + path + " (" + reason + "): " + path +

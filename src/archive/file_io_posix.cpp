@@ -127,6 +127,35 @@ std::string KindOf(mode_t mode) {
   return "a special file";
 }
 
+// What holds a backup's name. A regular file, or a link to one, is an earlier
+// backup and is kept; anything else could not hold the old file, so a save
+// past it would lose that file. `refusal` says why the name cannot be used.
+struct BackupSlot {
+  bool taken = false;
+  std::string refusal;
+};
+
+BackupSlot InspectBackup(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT || errno == ENAMETOOLONG) return {};
+    return {false, Reason(errno)};
+  }
+  if (S_ISREG(info.st_mode)) return {true, {}};
+  const auto not_a_file = [](const std::string& what) {
+    return BackupSlot{true, file_messages::BackupNotAFile(what)};
+  };
+  if (S_ISDIR(info.st_mode)) return not_a_file("a folder");
+  if (!S_ISLNK(info.st_mode)) return not_a_file(KindOf(info.st_mode));
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return not_a_file("a link to nothing");
+    return {true, Reason(errno)};
+  }
+  if (S_ISREG(info.st_mode)) return {true, {}};
+  return not_a_file(S_ISDIR(info.st_mode) ? "a link to a folder"
+                                          : "a link to " + KindOf(info.st_mode));
+}
+
 // Temporary files are named ".NAME.asrkit-XXXXXX" so that a person can tell
 // whose they are; NAME is cut so that the whole name fits the usual limit.
 constexpr std::size_t kNameMax = 255;
@@ -478,11 +507,12 @@ Status AtomicFileWriter::Begin(const std::string& final_path, std::string_view b
 
   if (!backup_suffix.empty() && w->replacing) {
     w->backup = w->target + std::string(backup_suffix);
-    struct stat info {};
-    if (::lstat(w->backup.c_str(), &info) == 0) {
+    const BackupSlot slot = InspectBackup(w->backup);
+    if (!slot.refusal.empty()) {
+      return Fail(file_messages::BackupRefused(final_path, w->backup, slot.refusal));
+    }
+    if (slot.taken) {
       w->backup_exists = true;
-    } else if (errno != ENOENT && errno != ENAMETOOLONG) {
-      return Fail(file_messages::BackupRefused(final_path, w->backup, Reason(errno)));
     } else {
       const long name_max = ::fpathconf(w->dir_fd, _PC_NAME_MAX);
       const auto limit = static_cast<std::size_t>(name_max > 0 ? name_max : kNameMax);
@@ -560,7 +590,12 @@ Status AtomicFileWriter::Commit() {
       error = CopyAsBackup(w.dir_fd, w.target, BaseOf(w.backup), w.prefix, w.original);
     }
     if (error == EEXIST) {
-      w.backup_exists = true;  // made meanwhile: it holds the older content
+      // Made meanwhile: a file holds the older content; anything else, nothing.
+      const BackupSlot slot = InspectBackup(w.backup);
+      if (!slot.refusal.empty()) {
+        return Fail(file_messages::BackupRefused(w.final_path, w.backup, slot.refusal));
+      }
+      w.backup_exists = true;
     } else if (error != 0) {
       return Fail(file_messages::BackupRefused(w.final_path, w.backup, Reason(error)));
     } else {

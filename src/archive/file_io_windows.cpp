@@ -367,6 +367,47 @@ bool IsSpecial(const std::string& path, std::string& what) {
   return true;
 }
 
+// What holds a backup's name. A regular file, or a link to one, is an earlier
+// backup and is kept; anything else could not hold the old file, so a save
+// past it would lose that file. `refusal` says why the name cannot be used.
+struct BackupSlot {
+  bool taken = false;
+  std::string refusal;
+};
+
+BackupSlot InspectBackup(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return {};
+  const auto not_a_file = [](const std::string& what) {
+    return BackupSlot{true, file_messages::BackupNotAFile(what)};
+  };
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return not_a_file("a folder");
+    return {true, {}};
+  }
+  // A link, or another reparse point: what it leads to decides.
+  const HANDLE handle = ::CreateFileW(WideOrEmpty(path).c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+      return not_a_file("a link to nothing");
+    }
+    return {true, Reason(error)};
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
+  const DWORD type = ::GetFileType(handle);
+  ::CloseHandle(handle);
+  if (known && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return not_a_file("a link to a folder");
+  }
+  if (type == FILE_TYPE_PIPE) return not_a_file("a link to a pipe");
+  if (type != FILE_TYPE_DISK) return not_a_file("a link to a device");
+  return {true, {}};
+}
+
 bool LinksImpossible(DWORD error) {
   return error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION ||
          error == ERROR_NOT_SAME_DEVICE || error == ERROR_TOO_MANY_LINKS ||
@@ -517,7 +558,11 @@ Status AtomicFileWriter::Begin(const std::string& final_path, std::string_view b
   w->replacing = Attributes(w->target) != INVALID_FILE_ATTRIBUTES;
   if (!backup_suffix.empty() && w->replacing) {
     w->backup = w->target + std::string(backup_suffix);
-    if (Attributes(w->backup) != INVALID_FILE_ATTRIBUTES) {
+    const BackupSlot slot = InspectBackup(w->backup);
+    if (!slot.refusal.empty()) {
+      return Fail(file_messages::BackupRefused(final_path, w->backup, slot.refusal));
+    }
+    if (slot.taken) {
       w->backup_exists = true;
     } else if (WideOrEmpty(BaseOf(w->backup)).size() > kNameMax) {
       return Fail(
@@ -615,6 +660,11 @@ Status AtomicFileWriter::Commit() {
       backup_by_replace = error == 0;
     }
     if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+      // Made meanwhile: a file holds the older content; anything else, nothing.
+      const BackupSlot slot = InspectBackup(w.backup);
+      if (!slot.refusal.empty()) {
+        return Fail(file_messages::BackupRefused(w.final_path, w.backup, slot.refusal));
+      }
       w.backup_exists = true;
     } else if (error != 0) {
       return Fail(file_messages::BackupRefused(w.final_path, w.backup, Reason(error)));

@@ -6,6 +6,7 @@
 #include "archive_format.h"
 #include "archive_state.h"
 #include "export_folder.h"
+#include "export_names.h"
 #include "file_io.h"
 #include "path_parts.h"
 #include "resource_chunk.h"
@@ -35,11 +36,20 @@ PathResult ExportPayload(const ArchiveState& state, std::int32_t index) {
 }
 
 PathResult ExportPayload(const ArchiveState& state, std::int32_t index, const ChunkView& view) {
+  ExportNames names;
+  return ExportPayload(state, index, view, names);
+}
+
+PathResult ExportPayload(const ArchiveState& state, std::int32_t index, const ChunkView& view,
+                         ExportNames& names) {
   if (Status status = ResourceStatus(view, index); !status.ok()) return {status, {}};
   PathResult folder = PrepareExportFolder(state);
-  std::string path = folder.path + PayloadFileName(view);
+  const std::string name = names.Unused(ResourceBaseName(view.name), KindExtension(view.kind));
+  std::string path = folder.path + name;
   if (!folder.status.ok()) return {std::move(folder.status), std::move(path)};
-  return {WriteWholeFile(path, view.payload), std::move(path)};
+  Status written = WriteWholeFile(path, view.payload);
+  if (written.ok()) names.Add(name);
+  return {std::move(written), std::move(path)};
 }
 
 Status ImportPayload(ArchiveState& state, std::int32_t index, const std::string& path) {

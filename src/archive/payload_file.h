@@ -14,6 +14,7 @@ namespace asrkit {
 
 struct ArchiveState;
 struct ChunkView;
+class ExportNames;
 
 // Zero bytes appended to a file of n bytes: PadTable[n mod 4].
 inline constexpr std::array<std::int32_t, 4> PadTable{0, 3, 2, 1};
@@ -33,6 +34,11 @@ Status WritePayloadFile(const ArchiveState& state, std::int32_t index, const std
 PathResult ExportPayload(const ArchiveState& state, std::int32_t index);
 // The same for a caller that has chunk i's view at hand.
 PathResult ExportPayload(const ArchiveState& state, std::int32_t index, const ChunkView& view);
+// The same as one payload of an export of several: a file name that this
+// export has written already gets a name of its own (rock~2.dds), and the
+// name written is added to `names`.
+PathResult ExportPayload(const ArchiveState& state, std::int32_t index, const ChunkView& view,
+                         ExportNames& names);
 
 // Replaces chunk i's payload with the bytes of `path` and the zero padding,
 // keeping every byte before the payload but the chunk length (4..7) and the

@@ -1,5 +1,6 @@
 // asrkit export-payload ARCHIVE N...: the payload of resource chunk N to a
-// file named after the resource, as the window's Save to File does.
+// file named after the resource, as the window's Save to File does; of
+// several with one file name, each later one gets a name of its own.
 #include <CLI/CLI.hpp>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "cli_common.h"
 #include "commands.h"
 #include "export_folder.h"
+#include "export_names.h"
 #include "messages.h"
 #include "payload_file.h"
 #include "resource_chunk.h"
@@ -55,6 +57,7 @@ int RunExportPayload(const ExportPayloadOptions& options) {
   if (!indices) return kExitFailed;
   int exit_code = kExitOk;
   bool folder_ready = false;
+  ExportNames names;
   for (const std::int32_t index : *indices) {
     const ChunkView view = ViewChunk(state, index);
     // Checked once, at the first payload there is to write, so that a folder
@@ -66,7 +69,7 @@ int RunExportPayload(const ExportPayloadOptions& options) {
       }
       folder_ready = true;
     }
-    const PathResult result = ExportPayload(state, index, view);
+    const PathResult result = ExportPayload(state, index, view, names);
     if (result.status.ok()) {
       PrintLine(msg::SavedToLine(result.path));
 #ifdef ASRKIT_HAVE_PREVIEW

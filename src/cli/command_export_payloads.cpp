@@ -1,6 +1,6 @@
 // asrkit export-payloads ARCHIVE: the payload of every resource chunk, in
-// table order, so that a later chunk with the same file name replaces an
-// earlier one's file, as repeated Save to File clicks would.
+// table order; a later chunk whose file name an earlier one took gets a name
+// of its own (rock~2.dds), so that every payload ends up in a file.
 #include <CLI/CLI.hpp>
 #include <memory>
 #include <string>
@@ -9,6 +9,7 @@
 #include "cli_common.h"
 #include "commands.h"
 #include "export_folder.h"
+#include "export_names.h"
 #include "messages.h"
 #include "payload_file.h"
 #include "resource_chunk.h"
@@ -22,6 +23,7 @@ int RunExportPayloads(const std::string& path) {
   if (!OpenForCommand(state, path)) return kExitFailed;
   int exit_code = kExitOk;
   bool folder_ready = false;
+  ExportNames names;
   for (std::int32_t i = 0; i < state.ChunkCount; ++i) {
     const ChunkView view = ViewChunk(state, i);
     if (!view.resource) continue;
@@ -35,7 +37,7 @@ int RunExportPayloads(const std::string& path) {
       folder_ready = true;
     }
     // A malformed resource chunk is refused by the core; report it and go on.
-    const PathResult result = ExportPayload(state, i, view);
+    const PathResult result = ExportPayload(state, i, view, names);
     if (result.status.ok()) {
       PrintLine(msg::SavedToLine(result.path));
     } else {

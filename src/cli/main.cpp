@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "asrkit_version.h"
 #include "cli_common.h"
 #include "commands.h"
+#include "unknown_command.h"
 
 namespace asrkit::cli {
 
@@ -21,6 +24,9 @@ int RunCommand(int argc, char** argv) {
       "Exit status: 0 done, 1 the operation failed (output that cannot be written\n"
       "included), 2 bad usage.",
       "asrkit"};
+  // Options are "--long" and "-s" on every platform, so that "/data/a.asr"
+  // is always a path. Set before the commands, which copy it.
+  app.allow_windows_style_options(false);
   app.set_version_flag("--version", std::string("asrkit ") + ASRKIT_VERSION);
   app.require_subcommand(1);
   app.failure_message([](const CLI::App* /*app*/, const CLI::Error& error) {
@@ -43,6 +49,17 @@ int RunCommand(int argc, char** argv) {
   AddInfoCommand(app, exit_code);
   AddImportImageCommand(app, exit_code);
 #endif
+
+  // The parser would call a mistyped command "a subcommand is required".
+  std::vector<std::string> commands;
+  for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
+    commands.push_back(command->get_name());
+  }
+  const std::span<char* const> args(argv, static_cast<std::size_t>(argc));
+  if (const auto error = UnknownCommandError(args.subspan(args.empty() ? 0 : 1), commands)) {
+    PrintError(*error);
+    return kExitUsage;
+  }
 
   try {
     app.parse(argc, argv);

@@ -25,11 +25,15 @@ bool AskToResize(const asrkit::Status& refusal) {
 }
 
 // The selected row names a chunk of the table, and that chunk is a resource
-// chunk; otherwise the commands return without a word.
-bool SelectedResourceChunk(const TForm1* form, std::int32_t& index) {
+// chunk. A row that names no chunk ends the command without a word; a chunk
+// that holds no resource is said in one line, as the command line says it.
+bool SelectedResourceChunk(TForm1* form, std::int32_t& index) {
   const int row = form->Tabela->Row();
   if (!asrkit::IsChunkRow(form->State, row)) return false;
-  if (form->State.ChunkTags[static_cast<std::size_t>(row - 1)] != asrkit::TagRSCF) return false;
+  if (form->State.ChunkTags[static_cast<std::size_t>(row - 1)] != asrkit::TagRSCF) {
+    AddLogLine(form, asrkit::CheckResourceChunk(form->State, row - 1).message());
+    return false;
+  }
   index = row - 1;
   return true;
 }

@@ -8,6 +8,7 @@
 #include "archive_builder.h"
 #include "archive_format.h"
 #include "archive_state.h"
+#include "export_names.h"
 #include "resource_chunk.h"
 #include "state_helpers.h"
 
@@ -283,6 +284,60 @@ TEST(PayloadPathTest, SameBaseNameAndKindLaterExportReplaces) {
   ASSERT_TRUE(ExportPayload(state, 1).status.ok());
   EXPECT_EQ(testing::ReadFile(dir / "level1/rock.dds"), second);
   EXPECT_EQ(testing::Listing(dir / "level1"), std::set<std::string>{"rock.dds"});
+}
+
+// One export of several payloads never replaces a file it wrote itself: a
+// later payload of a name taken, case ignored, gets "~2", "~3" ... before
+// its extension. Files that were there before are replaced, as ever.
+TEST(ExportNamesTest, ALaterPayloadOfATakenNameGetsItsOwnFile) {
+  testing::TempDir dir;
+  ArchiveState state;
+  const std::vector<Bytes> payloads{Payload("DDS ", 8),  Payload("DDS ", 12), Payload("DDS ", 16),
+                                    Payload("DDS ", 20), Payload("RIFF", 24), Payload("DDS ", 28)};
+  testing::BuildTable(
+      state,
+      {ResourceChunk("a\\rock.tga", payloads[0]), ResourceChunk("b/rock.tga", payloads[1]),
+       ResourceChunk("c\\ROCK.tga", payloads[2]), ResourceChunk("rock~2.tga", payloads[3]),
+       ResourceChunk("d\\rock.tga", payloads[4]), ResourceChunk("e\\rock.dds", payloads[5])},
+      dir.AsFolder());
+  const std::filesystem::path folder = dir.path() / "level1";
+  std::filesystem::create_directory(folder);
+  testing::WriteFile(dir / "level1/rock.dds", ToBytes("from an earlier export"));
+  testing::WriteFile(dir / "level1/rock~4.dds", ToBytes("from an earlier export"));
+
+  const std::vector<std::string> expected{"rock.dds",     "rock~2.dds", "ROCK~3.dds",
+                                          "rock~2~2.dds", "rock.wav",   "rock~4.dds"};
+  ExportNames names;
+  for (std::int32_t i = 0; i < state.ChunkCount; ++i) {
+    const PathResult result = ExportPayload(state, i, ViewChunk(state, i), names);
+    ASSERT_TRUE(result.status.ok()) << result.status.message();
+    const std::string path = dir / ("level1/" + expected[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(result.path, path) << "the path said is the path written";
+    EXPECT_EQ(testing::ReadFile(path), payloads[static_cast<std::size_t>(i)]) << path;
+  }
+  EXPECT_EQ(testing::Listing(folder), std::set<std::string>(expected.begin(), expected.end()));
+}
+
+// Each later payload of one name, whatever its case, gets the next number;
+// other names and other extensions are not held up by it.
+TEST(ExportNamesTest, OneNameInAnyCaseIsNumberedInTurn) {
+  ExportNames names;
+  for (int i = 1; i <= 100; ++i) {
+    const std::string name = names.Unused(i % 2 == 0 ? "Rock" : "rock", ".dds");
+    ASSERT_EQ(name, (i % 2 == 0 ? "Rock" : "rock") +
+                        (i == 1 ? std::string() : "~" + std::to_string(i)) + ".dds");
+    names.Add(name);
+  }
+  EXPECT_EQ(names.Unused("other", ".dds"), "other.dds");
+  EXPECT_EQ(names.Unused("rock", ".wav"), "rock.wav");
+}
+
+// A name that could not be written is free for the next payload of that name.
+TEST(ExportNamesTest, ANameNotWrittenStaysFree) {
+  ExportNames names;
+  names.Add(names.Unused("rock", ".dds"));
+  EXPECT_EQ(names.Unused("rock", ".dds"), "rock~2.dds");
+  EXPECT_EQ(names.Unused("rock", ".dds"), "rock~2.dds");
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #endif
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "archive_builder.h"
 #include "archive_writer.h"
@@ -160,6 +162,86 @@ INSTANTIATE_TEST_SUITE_P(
                       BackupStepCase{"NoLinksAndCopyFails", StepOutcome::kUnsupported,
                                      StepOutcome::kFail, false}),
     CaseName<BackupStepCase>);
+
+// Only a regular file, or a link to one, counts as an earlier backup, kept
+// as it is while the save goes on. Anything else at the backup's name could
+// not take the old file, so the save is refused before a byte is written.
+struct BackupSlotCase {
+  std::string name;
+  std::function<void(const TempDir&)> setup;  // makes "level1.asr.backup"
+  std::string refusal;                        // "" when the save goes on
+};
+
+const BackupSlotCase kBackupSlots[] = {
+    {"RegularFile",
+     [](const TempDir& dir) { WriteFile(dir / "level1.asr.backup", ToBytes("older")); }, ""},
+    {"Folder", [](const TempDir& dir) { fs::create_directory(PathOf(dir / "level1.asr.backup")); },
+     "it is a folder, not a regular file"},
+#ifndef _WIN32
+    {"LinkToAFile",
+     [](const TempDir& dir) {
+       WriteFile(dir / "kept.asr", ToBytes("older"));
+       fs::create_symlink("kept.asr", dir.path() / "level1.asr.backup");
+     },
+     ""},
+    {"LinkToNothing",
+     [](const TempDir& dir) { fs::create_symlink("gone.asr", dir.path() / "level1.asr.backup"); },
+     "it is a link to nothing, not a regular file"},
+    {"LinkToFolder",
+     [](const TempDir& dir) {
+       fs::create_directory(dir.path() / "folder");
+       fs::create_symlink("folder", dir.path() / "level1.asr.backup");
+     },
+     "it is a link to a folder, not a regular file"},
+    {"LinkCycle",
+     [](const TempDir& dir) {
+       fs::create_symlink("level1.asr.backup", dir.path() / "other");
+       fs::create_symlink("other", dir.path() / "level1.asr.backup");
+     },
+     "Too many levels of symbolic links"},
+    {"Fifo", [](const TempDir& dir) { ::mkfifo((dir / "level1.asr.backup").c_str(), 0644); },
+     "it is a FIFO, not a regular file"},
+    {"LinkToDevice",
+     [](const TempDir& dir) { fs::create_symlink("/dev/null", dir.path() / "level1.asr.backup"); },
+     "it is a link to a device, not a regular file"},
+#endif
+};
+
+class BackupSlotTest : public ::testing::TestWithParam<BackupSlotCase> {};
+
+TEST_P(BackupSlotTest, OnlyAFileCountsAsAnEarlierBackup) {
+  const BackupSlotCase& c = GetParam();
+  TempDir dir;
+  const std::string path = dir / "level1.asr";
+  WriteFile(path, kOld);
+  c.setup(dir);
+  const std::set<std::string> before = Listing(dir.path());
+  // Whatever the backup's name leads to stays as it was.
+  std::error_code unreadable;
+  const auto kept = fs::is_regular_file(PathOf(BackupName(path)), unreadable)
+                        ? std::optional<Bytes>(ReadFile(BackupName(path)))
+                        : std::nullopt;
+  ArchiveState state;
+  BuildNew(state);
+  const Status status = SaveArchive(state, path);
+  if (c.refusal.empty()) {
+    ASSERT_TRUE(status.ok()) << status.message();
+    EXPECT_EQ(ReadFile(path), kNew);
+  } else {
+    EXPECT_EQ(status.kind(), ErrorKind::kWriteFailed);
+    EXPECT_EQ(status.message(), "Cannot save " + path + ": its backup " + BackupName(path) +
+                                    " cannot be made (" + c.refusal + "); " + path +
+                                    " is unchanged");
+    EXPECT_EQ(ReadFile(path), kOld);
+  }
+  EXPECT_EQ(Listing(dir.path()), before) << "no temporary file left, nothing made or removed";
+  if (kept) {
+    EXPECT_EQ(ReadFile(BackupName(path)), *kept);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, BackupSlotTest, ::testing::ValuesIn(kBackupSlots),
+                         CaseName<BackupSlotCase>);
 
 #ifndef _WIN32
 // Links and special files. `setup` makes the folder's content and returns the

@@ -74,15 +74,32 @@ TEST_F(PayloadCommandsTest, ExportPayloadsWritesEveryWellFormedResourceAndReport
   const CliResult result = RunAsrkit({"export-payloads", archive_});
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.out, "Saved to: " + (dir_ / "level/same.dds") +
-                            "\nSaved to: " + (dir_ / "level/same.dds") +
+                            "\nSaved to: " + (dir_ / "level/same~2.dds") +
                             "\nSaved to: " + (dir_ / "level/snd.wav") + "\n");
   EXPECT_EQ(result.err,
             "asrkit: Resource chunk 4 is malformed: payload size 1000 does not fit a chunk of 44 "
             "bytes\n");
-  // The later chunk with the same file name wins.
-  EXPECT_EQ(ReadFile(dir_ / "level/same.dds"), Payload("DDS ", 12));
+  // The later chunk with the same file name gets a file of its own.
+  EXPECT_EQ(ReadFile(dir_ / "level/same.dds"), Payload("DDS ", 20));
+  EXPECT_EQ(ReadFile(dir_ / "level/same~2.dds"), Payload("DDS ", 12));
   EXPECT_EQ(ReadFile(dir_ / "level/snd.wav"), Payload("RIFF", 16));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "level"), fs::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "level"), fs::directory_iterator()), 3);
+}
+
+// Several numbers in one call are one export: no payload replaces another's
+// file. Exporting again replaces the files of the first export, as ever.
+TEST_F(PayloadCommandsTest, ExportPayloadOfSeveralGivesEachPayloadItsFile) {
+  const std::string same = dir_ / "level/same.dds";
+  const std::string second = dir_ / "level/same~2.dds";
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const CliResult result = RunAsrkit({"export-payload", archive_, "3", "1"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, "Saved to: " + same + "\nSaved to: " + second + "\n");
+    EXPECT_EQ(ReadFile(same), Payload("DDS ", 12));
+    EXPECT_EQ(ReadFile(second), Payload("DDS ", 20));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "level"), fs::directory_iterator()), 2);
+  }
 }
 
 TEST_F(PayloadCommandsTest, ExportPayloadsOfWellFormedArchiveSucceeds) {

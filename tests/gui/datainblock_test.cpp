@@ -1,5 +1,8 @@
 // The payload commands through the window: Save to File and Load from File,
-// their silent returns, cancel, refusals and the "File loaded: " number.
+// a chunk that holds no resource, cancel, refusals and the "File loaded: "
+// number.
+#include <filesystem>
+
 #include "archive_format.h"
 #include "window_fixture.h"
 
@@ -38,11 +41,17 @@ TEST_F(PayloadTest, SaveToFileWritesThePayloadUnderTheResourceName) {
   EXPECT_EQ(ReadFile(asrkit::testing::NativePath(folder + "/rock.dds")), dds);
 }
 
-TEST_F(PayloadTest, BothCommandsIgnoreAChunkThatIsNotAResource) {
+// In the words of the command line's export-payload and import-payload; no
+// dialog is asked and no folder is made.
+TEST_F(PayloadTest, BothCommandsSayInOneLineThatAChunkHoldsNoResource) {
   SelectRow(1);
+  const std::size_t asked = dialogs.Asked().size();
   Click("SaveDataButton");
   Click("LoadDataButton");
-  EXPECT_EQ(LogCount(), start);
+  EXPECT_EQ(LogFrom(start),
+            (Lines{"Chunk 1 is not a resource chunk", "Chunk 1 is not a resource chunk"}));
+  EXPECT_EQ(dialogs.Asked().size(), asked);
+  EXPECT_FALSE(std::filesystem::exists(asrkit::testing::PathOf(folder)));
 }
 
 TEST_F(PayloadTest, MalformedResourceIsRefusedWithOneLine) {

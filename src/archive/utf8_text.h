@@ -1,6 +1,6 @@
-// Walking and writing UTF-8 one code point at a time, for the names unpack
-// compares case-blind and cleans of characters a file system refuses. Which
-// bytes count as UTF-8, and how other names are read, is the core's display
+// Walking and writing UTF-8 one code point at a time, for names compared
+// case-blind (name_fold.h) and cleaned of characters a file system refuses.
+// Which bytes count as UTF-8, and how other names are read, is the display
 // rule (display_text.h).
 #pragma once
 
