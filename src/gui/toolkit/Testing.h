@@ -5,6 +5,7 @@
 // dialog seam (DialogSeam.h).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,11 @@ bool DropFiles(TForm& form, const std::vector<std::string>& files, TPoint pos);
 void Wheel(TControl& control, TPoint pos, int delta, TShiftState shift = 0);
 // The title bar's close button; true when the form closed.
 bool CloseByUser(TForm& form);
+
+// How many messages (events on Qt) the control's native window and its
+// parts got while `action` ran, the notices they sent their parent too:
+// what an action costs the window system, whatever the machine's speed.
+int CountMessages(TControl& control, const std::function<void()>& action);
 
 // ---- what the window shows ----
 // The control that has the keyboard focus (a control's inner parts count as

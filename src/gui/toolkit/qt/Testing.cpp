@@ -160,6 +160,31 @@ void Wheel(TControl& control, TPoint pos, int delta, TShiftState shift) {
 
 bool CloseByUser(TForm& form) { return WidgetOf(form)->close(); }
 
+namespace {
+
+class EventCounter : public QObject {
+ public:
+  bool eventFilter(QObject* /*watched*/, QEvent* /*event*/) override {
+    ++count;
+    return false;
+  }
+  int count = 0;
+};
+
+}  // namespace
+
+int CountMessages(TControl& control, const std::function<void()>& action) {
+  QWidget* widget = WidgetOf(control);
+  EventCounter counter;
+  QList<QWidget*> watched = widget->findChildren<QWidget*>();
+  watched.prepend(widget);
+  for (QWidget* part : watched) part->installEventFilter(&counter);
+  action();
+  QCoreApplication::processEvents();
+  for (QWidget* part : watched) part->removeEventFilter(&counter);
+  return counter.count;
+}
+
 TWinControl* FocusedControl() {
   return dynamic_cast<TWinControl*>(qt::ControlOf(QApplication::focusWidget()));
 }

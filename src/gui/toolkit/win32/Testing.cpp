@@ -275,6 +275,57 @@ bool CloseByUser(TForm& form) {
   return ::IsWindowVisible(window) == FALSE;
 }
 
+namespace {
+
+// The window being counted, and the count; hooks take no context of their own.
+HWND g_counted = nullptr;
+int g_messages = 0;
+
+bool Counted(HWND window) {
+  return window != nullptr && (window == g_counted || ::IsChild(g_counted, window));
+}
+
+void CountMessage(HWND window, UINT message, LPARAM lParam) {
+  if (Counted(window)) {
+    ++g_messages;
+  } else if (message == WM_NOTIFY && lParam != 0 &&
+             Counted(reinterpret_cast<const NMHDR*>(lParam)->hwndFrom)) {
+    ++g_messages;
+  }
+}
+
+LRESULT CALLBACK CountSent(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    CountMessage(sent->hwnd, sent->message, sent->lParam);
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK CountPosted(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION && wParam == PM_REMOVE) {
+    const auto* posted = reinterpret_cast<const MSG*>(lParam);
+    CountMessage(posted->hwnd, posted->message, posted->lParam);
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+int CountMessages(TControl& control, const std::function<void()>& action) {
+  g_counted = WindowOf(control);
+  g_messages = 0;
+  const DWORD thread = ::GetCurrentThreadId();
+  const HHOOK sent = ::SetWindowsHookExW(WH_CALLWNDPROC, CountSent, nullptr, thread);
+  const HHOOK posted = ::SetWindowsHookExW(WH_GETMESSAGE, CountPosted, nullptr, thread);
+  action();
+  Pump();
+  if (posted != nullptr) ::UnhookWindowsHookEx(posted);
+  if (sent != nullptr) ::UnhookWindowsHookEx(sent);
+  g_counted = nullptr;
+  return g_messages;
+}
+
 TWinControl* FocusedControl() { return dynamic_cast<TWinControl*>(win32::ControlOf(::GetFocus())); }
 
 namespace {
