@@ -135,6 +135,54 @@ TEST_F(GridTest, RowsOnDemandAreFilledOnceWhenFirstReadOrWritten) {
   EXPECT_EQ(grid.CellText(0, 2), "s2");
 }
 
+// What a row key costs the window system on a grid of `rows` rows, each
+// filled when shown, from the middle row: the window's grid, focused.
+int MessagesForKey(int rows, toolkit::WORD key) {
+  TForm host(nullptr, "Host");
+  host.SetClientSize(722, 502);
+  TStringGrid grid(nullptr, &host, "Grid");
+  grid.SetBounds(167, 8, 547, 402);
+  grid.SetColCount(6);
+  grid.SetRowCount(rows + 1);
+  grid.FillOnDemand(1, rows, [&grid](int row) {
+    grid.Cells[0][row] = std::to_string(row);
+    grid.Cells[1][row] = "RSCF";
+    grid.Cells[3][row] = "textures\\rock_" + std::to_string(row) + ".tga";
+  });
+  if (!ui::ShowAndWait(host) || !ui::Activate(host)) return -1;
+  grid.SetFocus();
+  grid.SetRow(rows / 2);
+  ui::PaintNow(host);
+  ui::ProcessEvents();
+  return ui::CountMessages(grid, [&] {
+    ui::PressKey(key);
+    ui::PaintNow(host);
+  });
+}
+
+struct RowKeyCost {
+  const char* name;
+  toolkit::WORD key;
+};
+
+void PrintTo(const RowKeyCost& c, std::ostream* out) { *out << c.name; }
+
+class RowKeyCostTest : public ::testing::TestWithParam<RowKeyCost> {};
+
+TEST_P(RowKeyCostTest, IsTheSameOnAHundredThousandRowsAsOnTen) {
+  const int few = MessagesForKey(10, GetParam().key);
+  const int many = MessagesForKey(100000, GetParam().key);
+  ASSERT_GT(few, 0) << "the key reached no grid";
+  EXPECT_LE(many, 3 * few) << few << " messages on 10 rows";
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, RowKeyCostTest,
+                         ::testing::Values(RowKeyCost{"Down", toolkit::VK_DOWN},
+                                           RowKeyCost{"PageDown", toolkit::VK_NEXT},
+                                           RowKeyCost{"Home", toolkit::VK_HOME},
+                                           RowKeyCost{"End", toolkit::VK_END}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ProgressBarTest, PositionStaysWithinMax) {
   TForm host(nullptr, "Host");
   TProgressBar bar(nullptr, &host, "Bar");

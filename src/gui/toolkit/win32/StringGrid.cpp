@@ -136,10 +136,18 @@ int StringGridImpl::SelectedItem() const {
 void StringGridImpl::Select(int item) {
   const HWND window = Handle();
   LVITEMW state{};
+  // Only the rows that have the selection or the focus give them up: asking
+  // every row (item -1) costs the list view messages for each of them.
   state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
   state.state = 0;
-  ::SendMessageW(window, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
-                 reinterpret_cast<LPARAM>(&state));
+  for (const UINT which : {LVNI_SELECTED, LVNI_FOCUSED}) {
+    const int old =
+        static_cast<int>(::SendMessageW(window, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), which));
+    if (old >= 0 && old != item) {
+      ::SendMessageW(window, LVM_SETITEMSTATE, static_cast<WPARAM>(old),
+                     reinterpret_cast<LPARAM>(&state));
+    }
+  }
   state.state = LVIS_SELECTED | LVIS_FOCUSED;
   ::SendMessageW(window, LVM_SETITEMSTATE, static_cast<WPARAM>(item),
                  reinterpret_cast<LPARAM>(&state));
