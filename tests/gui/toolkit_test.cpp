@@ -135,6 +135,49 @@ TEST_F(GridTest, RowsOnDemandAreFilledOnceWhenFirstReadOrWritten) {
   EXPECT_EQ(grid.CellText(0, 2), "s2");
 }
 
+// The cell layout with a font of 6 pixels a character (… counts as one),
+// columns 30, 20 and 40 wide with a 1-pixel line between and a 2-pixel margin.
+std::vector<toolkit::TCellRun> LayOut(std::vector<std::string> texts) {
+  const int widths[] = {30, 20, 40};
+  return toolkit::LayOutRow(texts, widths, 1, 2, [](std::string_view text) {
+    int characters = 0;
+    for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return 6 * characters;
+  });
+}
+
+TEST(CellRunsTest, TextsSpillOverEmptyCellsGiveUpTheirMarginThenEndInAnEllipsis) {
+  // Fits its cell: no more.
+  auto runs = LayOut({"abcd", "x", ""});
+  ASSERT_EQ(runs.size(), 2U);
+  EXPECT_EQ(runs[0].LastCol, 0);
+  EXPECT_EQ(runs[0].Indent, 2);
+  EXPECT_FALSE(runs[0].Cut);
+  EXPECT_EQ(toolkit::RunOver(runs, 2), &runs[1]) << "the last text spills into the empty cell";
+  EXPECT_EQ(runs[1].LastCol, 2);
+
+  // Wider than its cell: over the empty one beside it, whole.
+  runs = LayOut({"abcdefgh", "", "y"});
+  EXPECT_EQ(runs[0].LastCol, 1);
+  EXPECT_EQ(runs[0].Text, "abcdefgh");
+  EXPECT_FALSE(runs[0].Cut);
+
+  // Fits only without the margin: starts nearer the edge (30 pixels in 30).
+  runs = LayOut({"abcde", "x", "y"});
+  EXPECT_EQ(runs[0].Indent, 0);
+  EXPECT_EQ(runs[0].Text, "abcde");
+  EXPECT_FALSE(runs[0].Cut);
+
+  // Too wide even so: its start and "…", within the cell and its margin.
+  runs = LayOut({"abcdefghij", "x", "y"});
+  EXPECT_TRUE(runs[0].Cut);
+  EXPECT_EQ(runs[0].Text, "abc\xE2\x80\xA6");
+  EXPECT_EQ(runs[0].Indent, 2);
+  runs = LayOut({"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "x", ""});
+  EXPECT_EQ(runs[0].Text, "\xC3\xA9\xC3\xA9\xC3\xA9\xE2\x80\xA6") << "cut between characters";
+  EXPECT_EQ(toolkit::RunOver(LayOut({"", "", ""}), 1), nullptr);
+}
+
 // What a row key costs the window system on a grid of `rows` rows, each
 // filled when shown, from the middle row: the window's grid, focused.
 int MessagesForKey(int rows, toolkit::WORD key) {
