@@ -20,7 +20,7 @@ void ShowAboutBox(TForm* owner) {
                            "Inspect and edit Asura archive files.\n"
                            "\n"
                            "Copyright (c) 2026 the asrkit authors, under the MIT licence.\n"
-                           "The libraries it uses and their licences:\n"
-                           "THIRD-PARTY.md in " ASRKIT_DOC_DIR;
+                           "The libraries it uses and their licences:\n" ASRKIT_NOTICES
+                           " in " ASRKIT_DOC_DIR;
   toolkit::ShowAboutBox(owner, "About asrkit", text);
 }

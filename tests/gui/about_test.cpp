@@ -32,7 +32,13 @@ TEST_F(AboutTest, F1ShowsVersionLicenceAndThirdPartyNoticesAndChangesNothing) {
   EXPECT_EQ(box.caption, "About asrkit");
   EXPECT_EQ(box.text.substr(0, box.text.find('\n')), "asrkit " ASRKIT_VERSION);
   EXPECT_TRUE(Contains(box.text, "MIT licence")) << box.text;
-  EXPECT_TRUE(Contains(box.text, "THIRD-PARTY.md")) << box.text;
+  // The notices under the name the package gives them: as text in the
+  // Windows zip, as Markdown where the documentation is installed.
+#ifdef _WIN32
+  EXPECT_TRUE(Contains(box.text, "THIRD-PARTY.txt in the folder of asrkit-gui.exe")) << box.text;
+#else
+  EXPECT_TRUE(Contains(box.text, "THIRD-PARTY.md in /")) << box.text;
+#endif
   EXPECT_EQ(form->BoundsRect(), bounds);
   EXPECT_TRUE(Log().empty());
 }

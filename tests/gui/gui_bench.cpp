@@ -2,7 +2,8 @@
 // Times the grid listing 100,000 rows, 100,000 progress positions, and
 // opening and listing an archive (one of CHUNKS small chunks, 65,536 by
 // default, or the given file) in the window against the model's own open of
-// the same file, in one run. Offscreen unless QT_QPA_PLATFORM says otherwise.
+// the same file, in one run; then the row keys on that archive's grid.
+// Offscreen unless QT_QPA_PLATFORM says otherwise.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -154,6 +155,34 @@ int main(int argc, char** argv) {
                 std::string(form.Tabela->CellText(0, rows - 1)).c_str(),
                 std::string(form.Tabela->CellText(1, rows - 1)).c_str(),
                 std::string(form.Tabela->CellText(4, rows - 1)).c_str());
+
+    // 4. The row keys on the grid of that archive: the time each takes until
+    // painted, and the messages the grid's window got for it.
+    form.Tabela->SetFocus();
+    form.Tabela->SetRow(1);
+    Settle(form);
+    const struct {
+      const char* name;
+      toolkit::WORD key;
+    } keys[] = {{"Down", toolkit::VK_DOWN},     {"Page Down", toolkit::VK_NEXT},
+                {"End", toolkit::VK_END},       {"Up", toolkit::VK_UP},
+                {"Page Up", toolkit::VK_PRIOR}, {"Home", toolkit::VK_HOME}};
+    // Timed as the user has them, then once more with the messages counted:
+    // counting slows each message down.
+    for (const auto& key : keys) {
+      const auto start = Clock::now();
+      toolkit::testing::PressKey(key.key);
+      Settle(form);
+      std::printf("%s on %d rows: %.1f ms, row %d\n", key.name, rows - 1, Ms(Clock::now() - start),
+                  form.Tabela->Row());
+    }
+    for (const auto& key : keys) {
+      const int messages = toolkit::testing::CountMessages(*form.Tabela, [&] {
+        toolkit::testing::PressKey(key.key);
+        Settle(form);
+      });
+      std::printf("%s on %d rows: %d messages to the grid\n", key.name, rows - 1, messages);
+    }
   }
   Form1 = nullptr;
   return 0;

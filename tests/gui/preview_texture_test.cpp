@@ -211,6 +211,36 @@ TEST_F(TextureTest, ZoomStepsFromKeysWheelAndComboBox) {
   EXPECT_EQ(zoom->Text(), "Fit (" + std::to_string(static_cast<int>(fit * 100)) + "%)");
 }
 
+// Every zoom key and its twin: the keypad's, and + with Shift on the main keys.
+struct ZoomKey {
+  const char* name;
+  toolkit::WORD key;
+  toolkit::TShiftState shift;
+  int direction;  // +1 in, -1 out
+};
+
+void PrintTo(const ZoomKey& k, std::ostream* out) { *out << k.name; }
+
+class ZoomKeyTest : public TextureTest, public ::testing::WithParamInterface<ZoomKey> {};
+
+TEST_P(ZoomKeyTest, StepsOnce) {
+  PreviewWindow* window = Show(FourByFour());
+  ASSERT_NE(window, nullptr);
+  PressInWindow(window, '1', kCtrl);
+  ASSERT_EQ(view->Scale(), 1.0);
+  PressInWindow(window, GetParam().key, GetParam().shift);
+  EXPECT_EQ(view->Scale(), GetParam().direction > 0 ? 2.0 : 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texture, ZoomKeyTest,
+    ::testing::Values(ZoomKey{"CtrlMinus", toolkit::VK_OEM_MINUS, kCtrl, -1},
+                      ZoomKey{"CtrlKeypadMinus", toolkit::VK_SUBTRACT, kCtrl, -1},
+                      ZoomKey{"CtrlEquals", toolkit::VK_OEM_PLUS, kCtrl, 1},
+                      ZoomKey{"CtrlShiftEquals", toolkit::VK_OEM_PLUS, kCtrl | toolkit::ssShift, 1},
+                      ZoomKey{"CtrlKeypadPlus", toolkit::VK_ADD, kCtrl, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---------------------------------------------------------------------------
 // Mip levels
 

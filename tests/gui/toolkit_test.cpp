@@ -135,6 +135,97 @@ TEST_F(GridTest, RowsOnDemandAreFilledOnceWhenFirstReadOrWritten) {
   EXPECT_EQ(grid.CellText(0, 2), "s2");
 }
 
+// The cell layout with a font of 6 pixels a character (… counts as one),
+// columns 30, 20 and 40 wide with a 1-pixel line between and a 2-pixel margin.
+std::vector<toolkit::TCellRun> LayOut(std::vector<std::string> texts) {
+  const int widths[] = {30, 20, 40};
+  return toolkit::LayOutRow(texts, widths, 1, 2, [](std::string_view text) {
+    int characters = 0;
+    for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return 6 * characters;
+  });
+}
+
+TEST(CellRunsTest, TextsSpillOverEmptyCellsGiveUpTheirMarginThenEndInAnEllipsis) {
+  // Fits its cell: no more.
+  auto runs = LayOut({"abcd", "x", ""});
+  ASSERT_EQ(runs.size(), 2U);
+  EXPECT_EQ(runs[0].LastCol, 0);
+  EXPECT_EQ(runs[0].Indent, 2);
+  EXPECT_FALSE(runs[0].Cut);
+  EXPECT_EQ(toolkit::RunOver(runs, 2), &runs[1]) << "the last text spills into the empty cell";
+  EXPECT_EQ(runs[1].LastCol, 2);
+
+  // Wider than its cell: over the empty one beside it, whole.
+  runs = LayOut({"abcdefgh", "", "y"});
+  EXPECT_EQ(runs[0].LastCol, 1);
+  EXPECT_EQ(runs[0].Text, "abcdefgh");
+  EXPECT_FALSE(runs[0].Cut);
+
+  // Fits only without the margin: starts nearer the edge (30 pixels in 30).
+  runs = LayOut({"abcde", "x", "y"});
+  EXPECT_EQ(runs[0].Indent, 0);
+  EXPECT_EQ(runs[0].Text, "abcde");
+  EXPECT_FALSE(runs[0].Cut);
+
+  // Too wide even so: its start and "…", within the cell and its margin.
+  runs = LayOut({"abcdefghij", "x", "y"});
+  EXPECT_TRUE(runs[0].Cut);
+  EXPECT_EQ(runs[0].Text, "abc\xE2\x80\xA6");
+  EXPECT_EQ(runs[0].Indent, 2);
+  runs = LayOut({"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "x", ""});
+  EXPECT_EQ(runs[0].Text, "\xC3\xA9\xC3\xA9\xC3\xA9\xE2\x80\xA6") << "cut between characters";
+  EXPECT_EQ(toolkit::RunOver(LayOut({"", "", ""}), 1), nullptr);
+}
+
+// What a row key costs the window system on a grid of `rows` rows, each
+// filled when shown, from the middle row: the window's grid, focused.
+int MessagesForKey(int rows, toolkit::WORD key) {
+  TForm host(nullptr, "Host");
+  host.SetClientSize(722, 502);
+  TStringGrid grid(nullptr, &host, "Grid");
+  grid.SetBounds(167, 8, 547, 402);
+  grid.SetColCount(6);
+  grid.SetRowCount(rows + 1);
+  grid.FillOnDemand(1, rows, [&grid](int row) {
+    grid.Cells[0][row] = std::to_string(row);
+    grid.Cells[1][row] = "RSCF";
+    grid.Cells[3][row] = "textures\\rock_" + std::to_string(row) + ".tga";
+  });
+  if (!ui::ShowAndWait(host) || !ui::Activate(host)) return -1;
+  grid.SetFocus();
+  grid.SetRow(rows / 2);
+  ui::PaintNow(host);
+  ui::ProcessEvents();
+  return ui::CountMessages(grid, [&] {
+    ui::PressKey(key);
+    ui::PaintNow(host);
+  });
+}
+
+struct RowKeyCost {
+  const char* name;
+  toolkit::WORD key;
+};
+
+void PrintTo(const RowKeyCost& c, std::ostream* out) { *out << c.name; }
+
+class RowKeyCostTest : public ::testing::TestWithParam<RowKeyCost> {};
+
+TEST_P(RowKeyCostTest, IsTheSameOnAHundredThousandRowsAsOnTen) {
+  const int few = MessagesForKey(10, GetParam().key);
+  const int many = MessagesForKey(100000, GetParam().key);
+  ASSERT_GT(few, 0) << "the key reached no grid";
+  EXPECT_LE(many, 3 * few) << few << " messages on 10 rows";
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, RowKeyCostTest,
+                         ::testing::Values(RowKeyCost{"Down", toolkit::VK_DOWN},
+                                           RowKeyCost{"PageDown", toolkit::VK_NEXT},
+                                           RowKeyCost{"Home", toolkit::VK_HOME},
+                                           RowKeyCost{"End", toolkit::VK_END}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ProgressBarTest, PositionStaysWithinMax) {
   TForm host(nullptr, "Host");
   TProgressBar bar(nullptr, &host, "Bar");

@@ -95,10 +95,16 @@ TexturePanel::TexturePanel(PreviewContent& content, TForm& form, std::function<v
   };
   using toolkit::ShortCut;
   using toolkit::ssCtrl;
-  for (toolkit::WORD key : {toolkit::VK_ADD, toolkit::VK_OEM_PLUS}) {
-    form.AddShortCut(ShortCut(key, ssCtrl), [this] { ZoomStep(1); });
+  // Each on the main keys and the keypad; + is Shift and = on the main keys,
+  // where the = alone is taken for it as well.
+  for (const toolkit::TShortCut in :
+       {ShortCut(toolkit::VK_ADD, ssCtrl), ShortCut(toolkit::VK_OEM_PLUS, ssCtrl),
+        ShortCut(toolkit::VK_OEM_PLUS, ssCtrl | toolkit::ssShift)}) {
+    form.AddShortCut(in, [this] { ZoomStep(1); });
   }
-  form.AddShortCut(ShortCut(toolkit::VK_OEM_MINUS, ssCtrl), [this] { ZoomStep(-1); });
+  for (const toolkit::WORD out : {toolkit::VK_OEM_MINUS, toolkit::VK_SUBTRACT}) {
+    form.AddShortCut(ShortCut(out, ssCtrl), [this] { ZoomStep(-1); });
+  }
   form.AddShortCut(ShortCut('0', ssCtrl), [this] { ZoomToFit(); });
   form.AddShortCut(ShortCut('1', ssCtrl), [this] { ZoomTo(1.0); });
 

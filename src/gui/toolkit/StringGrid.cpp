@@ -4,6 +4,7 @@
 
 #include "toolkit/DragFile.h"
 #include "toolkit/Events.h"
+#include "toolkit/Text.h"
 
 namespace toolkit {
 
@@ -131,6 +132,24 @@ void TStringGrid::FlushChanges() {
     dirtyLast_ = -1;
     if (first >= kFixedRows && last >= first) ShowRows(first, last);
   }
+}
+
+std::vector<TCellRun> TStringGrid::RowRuns(int row) const {
+  std::vector<std::string> texts;
+  std::vector<int> widths;
+  for (int col = 0; col < ColCount(); ++col) {
+    texts.push_back(ShownText(CellText(col, row)));
+    widths.push_back(ViewPixels(ColWidth(col)));
+  }
+  return LayOutRow(texts, widths, ViewPixels(kGridLineWidth), ViewPixels(kTextLeft),
+                   [this](std::string_view text) { return TextWidth(text); });
+}
+
+std::string TStringGrid::CutCellText(int col, int row) const {
+  if (row < kFixedRows || row >= RowCount()) return {};
+  const std::vector<TCellRun> runs = RowRuns(row);
+  const TCellRun* run = RunOver(runs, col);
+  return run != nullptr && run->Cut ? ShownText(CellText(run->Col, row)) : std::string();
 }
 
 void TStringGrid::TypeSearch(std::string_view typed) {

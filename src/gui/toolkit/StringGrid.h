@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "toolkit/CellBuffer.h"
+#include "toolkit/CellRuns.h"
 #include "toolkit/Control.h"
 #include "toolkit/Keys.h"
 
@@ -76,6 +77,9 @@ class TStringGrid : public TWinControl {
  public:
   static constexpr int kFixedRows = 1;
   static constexpr int kGridLineWidth = 1;
+  // Where a text starts in its cell, from the cell's left and top edges.
+  static constexpr int kTextLeft = 2;
+  static constexpr int kTextTop = 2;
   // How long typed letters keep adding to one search text.
   static constexpr int kTypeSearchMs = 1000;
 
@@ -133,6 +137,16 @@ class TStringGrid : public TWinControl {
 
   // Tells the view now about every cell written since the last time.
   void FlushChanges();
+
+  // How body row `row` is drawn (CellRuns.h), in the view's font and pixels.
+  std::vector<TCellRun> RowRuns(int row) const;
+  // The whole text of a cell that the grid shows cut (its tooltip), or
+  // empty when the cell shows its text whole.
+  std::string CutCellText(int col, int row) const;
+  // The view's pixels for `pixels` of the grid's, and the width of a shown
+  // text in the view's font (the backend's part).
+  int ViewPixels(int pixels) const;
+  int TextWidth(std::string_view shown) const;
 
   TNotifyEvent OnDblClick;
   // A key pressed with the grid focused; setting `Key` to 0 takes it.

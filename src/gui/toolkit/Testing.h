@@ -5,6 +5,7 @@
 // dialog seam (DialogSeam.h).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,11 @@ void Wheel(TControl& control, TPoint pos, int delta, TShiftState shift = 0);
 // The title bar's close button; true when the form closed.
 bool CloseByUser(TForm& form);
 
+// How many messages (events on Qt) the control's native window and its
+// parts got while `action` ran, the notices they sent their parent too:
+// what an action costs the window system, whatever the machine's speed.
+int CountMessages(TControl& control, const std::function<void()>& action);
+
 // ---- what the window shows ----
 // The control that has the keyboard focus (a control's inner parts count as
 // the control), or nullptr.
@@ -77,6 +83,9 @@ std::vector<TWinControl*> TabChain(TForm& form);
 TControl* ControlAt(TForm& form, TPoint pos);
 // Cell (col, row) as the grid shows it, in UTF-8; the header row too.
 std::string ShownCell(TStringGrid& grid, int col, int row);
+// The tooltip the control shows with the mouse resting at `pos` in its
+// client area, in UTF-8, or empty for none.
+std::string ToolTipAt(TControl& control, TPoint pos);
 
 struct TShownFont {
   std::string Family;
@@ -95,6 +104,18 @@ bool HasIcon(TForm& form);
 std::vector<std::string> WindowTitles();
 // Whether a modal window (a dialog or a box) is open.
 bool ModalShown();
+
+// A modal window (a box or a dialog) shown for real, with no responder on
+// the dialog seam: its title and its frame on the screen.
+struct TShownModal {
+  std::string Title;
+  TRect Frame;
+};
+// Whether modal windows can be shown for real here (not where there is no screen).
+bool CanShowModals();
+// Runs `action` and closes each modal window it shows for real, as the
+// window's close button would, once it is on the screen.
+std::vector<TShownModal> CloseModalsShownBy(const std::function<void()>& action);
 
 // The control as it is on the screen, painted now.
 TPicture Grab(TControl& control);

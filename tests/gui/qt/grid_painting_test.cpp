@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include "toolkit/qt/QtWidget.h"
-#include "toolkit/qt/StringGridPainter.h"
 #include "window_fixture.h"
 
 namespace guitest {
@@ -84,7 +83,7 @@ TEST_P(QtTagPaintingTest, IsDrawnWholeInTheDesignFont) {
   const auto [first, last] = InkColumns(shot, area);
   ASSERT_GE(first, 0) << "no tag drawn";
   const auto [bearing, width] = InkExtent(QLatin1String(tag.text), view->font());
-  EXPECT_EQ(first, cell.left() + toolkit::qt::StringGridPainter::kTextLeft + bearing);
+  EXPECT_EQ(first, cell.left() + TStringGrid::kTextLeft + bearing);
   EXPECT_EQ(last - first + 1, width) << "the tag is cut";
   EXPECT_EQ(last <= cell.right(), tag.fitsItsCell);
 }

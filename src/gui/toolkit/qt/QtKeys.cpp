@@ -8,25 +8,14 @@ namespace toolkit::qt {
 
 namespace {
 
-constexpr std::array<std::pair<WORD, Qt::Key>, 18> kNamedKeys{{
-    {VK_BACK, Qt::Key_Backspace},
-    {VK_TAB, Qt::Key_Tab},
-    {VK_RETURN, Qt::Key_Return},
-    {VK_ESCAPE, Qt::Key_Escape},
-    {VK_SPACE, Qt::Key_Space},
-    {VK_PRIOR, Qt::Key_PageUp},
-    {VK_NEXT, Qt::Key_PageDown},
-    {VK_END, Qt::Key_End},
-    {VK_HOME, Qt::Key_Home},
-    {VK_LEFT, Qt::Key_Left},
-    {VK_UP, Qt::Key_Up},
-    {VK_RIGHT, Qt::Key_Right},
-    {VK_DOWN, Qt::Key_Down},
-    {VK_DELETE, Qt::Key_Delete},
-    {VK_APPS, Qt::Key_Menu},
-    {VK_ADD, Qt::Key_Plus},
-    {VK_OEM_PLUS, Qt::Key_Equal},
-    {VK_OEM_MINUS, Qt::Key_Minus},
+constexpr std::array<std::pair<WORD, Qt::Key>, 19> kNamedKeys{{
+    {VK_BACK, Qt::Key_Backspace}, {VK_TAB, Qt::Key_Tab},        {VK_RETURN, Qt::Key_Return},
+    {VK_ESCAPE, Qt::Key_Escape},  {VK_SPACE, Qt::Key_Space},    {VK_PRIOR, Qt::Key_PageUp},
+    {VK_NEXT, Qt::Key_PageDown},  {VK_END, Qt::Key_End},        {VK_HOME, Qt::Key_Home},
+    {VK_LEFT, Qt::Key_Left},      {VK_UP, Qt::Key_Up},          {VK_RIGHT, Qt::Key_Right},
+    {VK_DOWN, Qt::Key_Down},      {VK_DELETE, Qt::Key_Delete},  {VK_APPS, Qt::Key_Menu},
+    {VK_ADD, Qt::Key_Plus},       {VK_OEM_PLUS, Qt::Key_Equal}, {VK_OEM_MINUS, Qt::Key_Minus},
+    {VK_SUBTRACT, Qt::Key_Minus},  // with the keypad's modifier (KeypadOf)
 }};
 
 }  // namespace
@@ -62,6 +51,10 @@ Qt::Key KeyToQt(WORD key) {
   return Qt::Key_unknown;
 }
 
+Qt::KeyboardModifiers KeypadOf(WORD key) {
+  return key == VK_SUBTRACT ? Qt::KeypadModifier : Qt::NoModifier;
+}
+
 Qt::KeyboardModifiers ShiftToQt(TShiftState shift) {
   Qt::KeyboardModifiers modifiers;
   if ((shift & ssShift) != 0) modifiers |= Qt::ShiftModifier;
@@ -75,11 +68,13 @@ QKeyCombination ShortCutToQt(TShortCut shortcut) {
   if ((shortcut & scShift) != 0) shift |= ssShift;
   if ((shortcut & scCtrl) != 0) shift |= ssCtrl;
   if ((shortcut & scAlt) != 0) shift |= ssAlt;
-  return QKeyCombination(ShiftToQt(shift), KeyToQt(shortcut & 0xFF));
+  const WORD key = shortcut & 0xFF;
+  return QKeyCombination(ShiftToQt(shift) | KeypadOf(key), KeyToQt(key));
 }
 
 TShortCut ShortCutFromEvent(const QKeyEvent* event) {
-  const WORD key = KeyFromQt(event->key());
+  WORD key = KeyFromQt(event->key());
+  if (key == VK_OEM_MINUS && (event->modifiers() & Qt::KeypadModifier) != 0) key = VK_SUBTRACT;
   if (key == 0) return 0;
   return ShortCut(key, ShiftFromQt(event->modifiers()));
 }

@@ -13,6 +13,9 @@ namespace toolkit::qt {
 WORD KeyFromQt(int qtKey);
 TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers);
 Qt::Key KeyToQt(WORD key);
+// Qt tells the keypad's keys from their twins by a modifier: the one `key`
+// is pressed with.
+Qt::KeyboardModifiers KeypadOf(WORD key);
 Qt::KeyboardModifiers ShiftToQt(TShiftState shift);
 QKeyCombination ShortCutToQt(TShortCut shortcut);
 TShortCut ShortCutFromEvent(const QKeyEvent* event);

@@ -39,6 +39,10 @@ QVariant StringGridModel::data(const QModelIndex& index, int role) const {
     return AnsiToString(grid_.CellText(index.column(), index.row() + kFixedRows));
   }
   if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+  if (role == Qt::ToolTipRole) {
+    const std::string whole = grid_.CutCellText(index.column(), index.row() + kFixedRows);
+    if (!whole.empty()) return QString::fromUtf8(whole);
+  }
   return {};
 }
 
@@ -257,6 +261,13 @@ int TStringGrid::Selected() const {
 void TStringGrid::Select(int row) {
   qt::StringGridView& view = View(*this);
   view.setCurrentIndex(view.Model().index(row - kFixedRows, 0));
+}
+
+int TStringGrid::ViewPixels(int pixels) const { return pixels; }
+
+int TStringGrid::TextWidth(std::string_view shown) const {
+  return View(*this).fontMetrics().horizontalAdvance(
+      QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())));
 }
 
 int TStringGrid::TopRow() const {

@@ -5,7 +5,6 @@
 
 #include "toolkit/StringGrid.h"
 #include "toolkit/qt/QtStringGrid.h"
-#include "toolkit/qt/QtText.h"
 
 namespace toolkit::qt {
 
@@ -31,24 +30,13 @@ void StringGridPainter::paint(QPainter* painter, const QStyleOptionViewItem& opt
       option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
   painter->setClipRect(option.rect);
 
+  // Each cell draws the part of its row's text that lies over it.
   const int row = index.row() + TStringGrid::kFixedRows;
-  const int baseline = option.rect.top() + kTextTop + option.fontMetrics.ascent();
-  const std::string_view own = grid_.CellText(index.column(), row);
-  if (!own.empty()) {
-    painter->drawText(QPoint(option.rect.left() + kTextLeft, baseline), AnsiToString(own));
-  } else {
-    // An empty cell shows the end of a longer text from the left, if every
-    // cell between is empty too.
-    for (int col = index.column() - 1; col >= 0; --col) {
-      const std::string_view left = grid_.CellText(col, row);
-      if (left.empty()) continue;
-      const QString text = AnsiToString(left);
-      const int x = view_->columnViewportPosition(col) + kTextLeft;
-      if (x + option.fontMetrics.horizontalAdvance(text) > option.rect.left()) {
-        painter->drawText(QPoint(x, baseline), text);
-      }
-      break;
-    }
+  const std::vector<TCellRun> runs = grid_.RowRuns(row);
+  if (const TCellRun* run = RunOver(runs, index.column())) {
+    const int x = view_->columnViewportPosition(run->Col) + run->Indent;
+    const int baseline = option.rect.top() + TStringGrid::kTextTop + option.fontMetrics.ascent();
+    painter->drawText(QPoint(x, baseline), QString::fromUtf8(run->Text));
   }
   painter->restore();
 }

@@ -1,8 +1,7 @@
-// Draws the string grid's cells as the window library's grid does: the text
-// in the grid's font two pixels in from the cell's left and top edges, not
-// elided. A text wider than its cell goes on over the empty cells to its
-// right, as in a spreadsheet, so that a four-letter tag in the narrow tag
-// column is read whole beside the empty kind column of a plain chunk.
+// Draws the string grid's cells as every backend does (CellRuns.h): the
+// text in the grid's font two pixels in from the cell's left and top edges,
+// over the empty cells to its right when it is wider than its own, and cut
+// with "…" when it still does not fit.
 #pragma once
 
 #include <QStyledItemDelegate>
@@ -18,9 +17,6 @@ class StringGridView;
 class StringGridPainter : public QStyledItemDelegate {
  public:
   StringGridPainter(TStringGrid& grid, StringGridView* view);
-
-  static constexpr int kTextLeft = 2;
-  static constexpr int kTextTop = 2;
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;

@@ -2,6 +2,7 @@
 // what the widgets show.
 #include "toolkit/Testing.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -12,9 +13,11 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 
+#include "toolkit/Backend.h"
 #include "toolkit/Button.h"
 #include "toolkit/Form.h"
 #include "toolkit/ImageView.h"
@@ -82,7 +85,7 @@ void Click(TButton& button) { QTest::mouseClick(WidgetOf(button), Qt::LeftButton
 void PressKey(WORD key, TShiftState shift) {
   QWidget* target = KeyTarget();
   if (target == nullptr) return;
-  QTest::keyClick(target, qt::KeyToQt(key), qt::ShiftToQt(shift));
+  QTest::keyClick(target, qt::KeyToQt(key), qt::ShiftToQt(shift) | qt::KeypadOf(key));
 }
 
 void TypeText(std::string_view text) {
@@ -159,6 +162,62 @@ void Wheel(TControl& control, TPoint pos, int delta, TShiftState shift) {
 }
 
 bool CloseByUser(TForm& form) { return WidgetOf(form)->close(); }
+
+namespace {
+
+class EventCounter : public QObject {
+ public:
+  bool eventFilter(QObject* /*watched*/, QEvent* /*event*/) override {
+    ++count;
+    return false;
+  }
+  int count = 0;
+};
+
+}  // namespace
+
+int CountMessages(TControl& control, const std::function<void()>& action) {
+  QWidget* widget = WidgetOf(control);
+  EventCounter counter;
+  QList<QWidget*> watched = widget->findChildren<QWidget*>();
+  watched.prepend(widget);
+  for (QWidget* part : watched) part->installEventFilter(&counter);
+  action();
+  QCoreApplication::processEvents();
+  for (QWidget* part : watched) part->removeEventFilter(&counter);
+  return counter.count;
+}
+
+std::string ToolTipAt(TControl& control, TPoint pos) {
+  const auto [widget, at] = Under(control, pos);
+  for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+    if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+      const QModelIndex index = view->indexAt(view->viewport()->mapFrom(widget, at));
+      return view->model()->data(index, Qt::ToolTipRole).toString().toStdString();
+    }
+  }
+  return widget->toolTip().toStdString();
+}
+
+bool CanShowModals() { return backend::CanShowDialogs(); }
+
+std::vector<TShownModal> CloseModalsShownBy(const std::function<void()>& action) {
+  std::vector<TShownModal> shown;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&shown] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) return;
+    const QRect frame = modal->frameGeometry();
+    shown.push_back({modal->windowTitle().toStdString(),
+                     {frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1}});
+    modal->close();
+  });
+  watch.start(50);
+  action();
+  QCoreApplication::processEvents();
+  watch.stop();
+  return shown;
+}
 
 TWinControl* FocusedControl() {
   return dynamic_cast<TWinControl*>(qt::ControlOf(QApplication::focusWidget()));

@@ -56,6 +56,7 @@ LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     ::RemoveWindowSubclass(window, SubclassProc, kSubclassId);
     return ::DefSubclassProc(window, message, wParam, lParam);
   }
+  if (message == WM_SETFOCUS) win32::FocusGained(window);
   return win32::Guarded([&]() -> LRESULT {
     LRESULT result = 0;
     TControl::Impl* sender = Sender(message, lParam, window);

@@ -5,6 +5,7 @@
 
 #include "toolkit/Backend.h"
 #include "toolkit/Form.h"
+#include "toolkit/win32/CentreOnOwner.h"
 #include "toolkit/win32/Win32Control.h"
 
 namespace toolkit {
@@ -53,6 +54,7 @@ std::optional<std::string> backend::RunFileDialog(TForm* owner, DialogKind kind,
   // Any name may be confirmed, also of a file that does not exist; no
   // question over an existing file and no default extension when saving.
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLESIZING;
+  const win32::CentreOnOwner centred(dialog.hwndOwner);
   const BOOL confirmed =
       kind == DialogKind::kSaveFile ? ::GetSaveFileNameW(&dialog) : ::GetOpenFileNameW(&dialog);
   if (!confirmed) return std::nullopt;
@@ -77,7 +79,9 @@ std::optional<std::string> backend::RunFolderDialog(TForm* owner, const std::str
     start->Release();
   }
   std::optional<std::string> chosen;
-  if (SUCCEEDED(dialog->Show(owner != nullptr ? owner->GetImpl().Handle() : ::GetActiveWindow()))) {
+  const HWND parent = owner != nullptr ? owner->GetImpl().Handle() : ::GetActiveWindow();
+  const win32::CentreOnOwner centred(parent);
+  if (SUCCEEDED(dialog->Show(parent))) {
     IShellItem* item = nullptr;
     if (SUCCEEDED(dialog->GetResult(&item))) {
       wchar_t* path = nullptr;

@@ -132,6 +132,12 @@ FormImpl* FormOf(HWND window) {
   return nullptr;
 }
 
+void FocusGained(HWND control) {
+  const HWND root = ::GetAncestor(control, GA_ROOT);
+  if (root == control) return;
+  if (FormImpl* form = FormOf(root)) form->FocusGained(control);
+}
+
 void FormImpl::SetFont(HFONT font) {
   const HFONT old = font_;
   font_ = font;
@@ -158,6 +164,9 @@ void FormImpl::RebuildAccelerators() {
 void FormImpl::Activated(bool active) {
   const HWND window = Handle();
   if (!active) {
+    // A modal dialog disables the form, which takes the focus away before
+    // the form learns that it is no longer active: the control that had
+    // it was noted when it got it.
     const HWND focus = ::GetFocus();
     if (focus != nullptr && ::IsChild(window, focus)) lastFocus_ = focus;
     return;

@@ -2,6 +2,7 @@
 
 #include "toolkit/Backend.h"
 #include "toolkit/Form.h"
+#include "toolkit/win32/CentreOnOwner.h"
 #include "toolkit/win32/Win32Control.h"
 
 namespace toolkit::backend {
@@ -17,13 +18,15 @@ HWND WindowOf(TForm* form) {
 bool CanShowDialogs() { return true; }
 
 void ShowErrorBox(const std::string& caption, const std::string& text) {
+  const win32::CentreOnOwner centred(::GetActiveWindow());
   ::MessageBoxW(::GetActiveWindow(), win32::Widen(text).c_str(), win32::Widen(caption).c_str(),
                 MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
 bool AskOkCancel(const std::string& caption, const std::string& text) {
   // No owner window, as asked; task-modal, so that the window waits for the
-  // answer as it would under a box of its own.
+  // answer as it would under a box of its own; over that window all the same.
+  const win32::CentreOnOwner centred(::GetActiveWindow());
   return ::MessageBoxW(nullptr, win32::Widen(text).c_str(), win32::Widen(caption).c_str(),
                        MB_OKCANCEL | MB_TASKMODAL) == IDOK;
 }
@@ -46,6 +49,7 @@ SaveChoice AskSaveDiscardCancel(TForm* owner, const std::string& caption, const 
   config.pButtons = buttons;
   config.nDefaultButton = kSave;
   int pressed = IDCANCEL;
+  const win32::CentreOnOwner centred(config.hwndParent);
   if (FAILED(::TaskDialogIndirect(&config, &pressed, nullptr, nullptr))) return SaveChoice::kCancel;
   if (pressed == kSave) return SaveChoice::kSave;
   if (pressed == kDiscard) return SaveChoice::kDiscard;
@@ -63,6 +67,7 @@ void ShowAboutBox(TForm* owner, const std::string& caption, const std::string& t
   box.lpszCaption = wideCaption.c_str();
   box.dwStyle = MB_OK | MB_USERICON;
   box.lpszIcon = MAKEINTRESOURCEW(1);  // the program's icon
+  const win32::CentreOnOwner centred(box.hwndOwner);
   ::MessageBoxIndirectW(&box);
 }
 

@@ -11,8 +11,6 @@ namespace win32 {
 
 namespace {
 
-constexpr int kTextLeft = 2;  // the text's place in its cell, as the window library draws it
-constexpr int kTextTop = 2;
 constexpr UINT_PTR kHeaderSubclass = 2;
 
 // The header is as high as a row, whatever its font asks for.
@@ -40,6 +38,22 @@ StringGridImpl::StringGridImpl(TStringGrid& grid, HWND window) : Impl(grid, wind
   // Columns keep the widths the grid gives them.
   ::SetWindowLongW(header, GWL_STYLE, ::GetWindowLongW(header, GWL_STYLE) | HDS_NOSIZING);
   ::SetWindowSubclass(header, HeaderProc, kHeaderSubclass, reinterpret_cast<DWORD_PTR>(this));
+  // A tooltip of its own: it asks for its text, and the text depends on
+  // the cell under the mouse and on how that cell is drawn.
+  tip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                           WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
+                           ::GetModuleHandleW(nullptr), nullptr);
+  if (tip_ != nullptr) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window;
+    tool.uId = reinterpret_cast<UINT_PTR>(window);
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    ::SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    ::SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, Scale(window, 600));
+  }
 }
 
 StringGridImpl::~StringGridImpl() {
@@ -136,10 +150,18 @@ int StringGridImpl::SelectedItem() const {
 void StringGridImpl::Select(int item) {
   const HWND window = Handle();
   LVITEMW state{};
+  // Only the rows that have the selection or the focus give them up: asking
+  // every row (item -1) costs the list view messages for each of them.
   state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
   state.state = 0;
-  ::SendMessageW(window, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
-                 reinterpret_cast<LPARAM>(&state));
+  for (const UINT which : {LVNI_SELECTED, LVNI_FOCUSED}) {
+    const int old =
+        static_cast<int>(::SendMessageW(window, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), which));
+    if (old >= 0 && old != item) {
+      ::SendMessageW(window, LVM_SETITEMSTATE, static_cast<WPARAM>(old),
+                     reinterpret_cast<LPARAM>(&state));
+    }
+  }
   state.state = LVIS_SELECTED | LVIS_FOCUSED;
   ::SendMessageW(window, LVM_SETITEMSTATE, static_cast<WPARAM>(item),
                  reinterpret_cast<LPARAM>(&state));
@@ -183,6 +205,17 @@ bool StringGridImpl::Key(WPARAM key) {
     default:
       return false;
   }
+}
+
+void StringGridImpl::MouseOver(POINT client) {
+  LVHITTESTINFO hit{};
+  hit.pt = client;
+  ::SendMessageW(Handle(), LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+  const POINT cell{hit.iItem >= 0 ? hit.iSubItem : -1, hit.iItem};
+  if (cell.x == tipCell_.x && cell.y == tipCell_.y) return;
+  tipCell_ = cell;
+  // Shown again, with the new cell's text, once the mouse rests.
+  if (tip_ != nullptr) ::SendMessageW(tip_, TTM_POP, 0, 0);
 }
 
 bool StringGridImpl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -277,6 +310,19 @@ bool StringGridImpl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     case WM_MOUSEHWHEEL:
       result = 0;
       return true;
+    case WM_MOUSEMOVE:
+      MouseOver({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+      return false;
+    case WM_NOTIFY: {
+      auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+      if (info->hdr.hwndFrom != tip_ || info->hdr.code != TTN_GETDISPINFOW) return false;
+      tipText_ = tipCell_.y >= 0
+                     ? Widen(grid_.CutCellText(tipCell_.x, tipCell_.y + TStringGrid::kFixedRows))
+                     : std::wstring();
+      info->lpszText = tipText_.data();
+      result = 0;
+      return true;
+    }
     default:
       return false;
   }
@@ -378,22 +424,14 @@ void StringGridImpl::Draw(const DRAWITEMSTRUCT& item) {
   ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   const HGDIOBJ oldFont =
       ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(Handle(), WM_GETFONT, 0, 0)));
-  for (int col = 0; col < cols; ++col) {
-    const std::string_view text = grid_.CellText(col, row);
-    if (text.empty()) continue;
-    // A text wider than its cell goes on over the empty cells to its right,
-    // as in a spreadsheet, so a four-letter tag in the narrow tag column is
-    // read whole beside the empty kind column of a plain chunk.
-    int last = col;
-    while (last + 1 < cols && grid_.CellText(last + 1, row).empty()) ++last;
-    const int left = offset + ColumnLeft(col) + ::GetScrollPos(Handle(), SB_HORZ);
-    const int right = offset + ColumnLeft(last) + ::GetScrollPos(Handle(), SB_HORZ) +
-                      Scale(Handle(), grid_.ColWidth(last));
+  for (const TCellRun& run : grid_.RowRuns(row)) {
+    const int left = offset + ColumnLeft(run.Col) + ::GetScrollPos(Handle(), SB_HORZ);
+    const int right = offset + ColumnLeft(run.LastCol) + ::GetScrollPos(Handle(), SB_HORZ) +
+                      Scale(Handle(), grid_.ColWidth(run.LastCol));
     const RECT clip{left, item.rcItem.top, right, item.rcItem.top + height};
-    const std::wstring wide = Widen(ShownText(text));
-    ::ExtTextOutW(dc, left + Scale(Handle(), kTextLeft),
-                  item.rcItem.top + Scale(Handle(), kTextTop), ETO_CLIPPED, &clip, wide.c_str(),
-                  static_cast<UINT>(wide.size()), nullptr);
+    const std::wstring wide = Widen(run.Text);
+    ::ExtTextOutW(dc, left + run.Indent, item.rcItem.top + Scale(Handle(), TStringGrid::kTextTop),
+                  ETO_CLIPPED, &clip, wide.c_str(), static_cast<UINT>(wide.size()), nullptr);
   }
   ::SelectObject(dc, oldFont);
 }
@@ -470,6 +508,21 @@ int TStringGrid::Selected() const {
 }
 
 void TStringGrid::Select(int row) { View(*this).Select(row - kFixedRows); }
+
+int TStringGrid::ViewPixels(int pixels) const { return win32::Scale(GetImpl().Handle(), pixels); }
+
+int TStringGrid::TextWidth(std::string_view shown) const {
+  const HWND window = GetImpl().Handle();
+  const std::wstring wide = win32::Widen(shown);
+  const HDC dc = ::GetDC(window);
+  const HGDIOBJ old =
+      ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(window, dc);
+  return size.cx;
+}
 
 int TStringGrid::TopRow() const {
   return static_cast<int>(::SendMessageW(GetImpl().Handle(), LVM_GETTOPINDEX, 0, 0)) + kFixedRows;

@@ -275,6 +275,57 @@ bool CloseByUser(TForm& form) {
   return ::IsWindowVisible(window) == FALSE;
 }
 
+namespace {
+
+// The window being counted, and the count; hooks take no context of their own.
+HWND g_counted = nullptr;
+int g_messages = 0;
+
+bool Counted(HWND window) {
+  return window != nullptr && (window == g_counted || ::IsChild(g_counted, window));
+}
+
+void CountMessage(HWND window, UINT message, LPARAM lParam) {
+  if (Counted(window)) {
+    ++g_messages;
+  } else if (message == WM_NOTIFY && lParam != 0 &&
+             Counted(reinterpret_cast<const NMHDR*>(lParam)->hwndFrom)) {
+    ++g_messages;
+  }
+}
+
+LRESULT CALLBACK CountSent(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    CountMessage(sent->hwnd, sent->message, sent->lParam);
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK CountPosted(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION && wParam == PM_REMOVE) {
+    const auto* posted = reinterpret_cast<const MSG*>(lParam);
+    CountMessage(posted->hwnd, posted->message, posted->lParam);
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+int CountMessages(TControl& control, const std::function<void()>& action) {
+  g_counted = WindowOf(control);
+  g_messages = 0;
+  const DWORD thread = ::GetCurrentThreadId();
+  const HHOOK sent = ::SetWindowsHookExW(WH_CALLWNDPROC, CountSent, nullptr, thread);
+  const HHOOK posted = ::SetWindowsHookExW(WH_GETMESSAGE, CountPosted, nullptr, thread);
+  action();
+  Pump();
+  if (posted != nullptr) ::UnhookWindowsHookEx(posted);
+  if (sent != nullptr) ::UnhookWindowsHookEx(sent);
+  g_counted = nullptr;
+  return g_messages;
+}
+
 TWinControl* FocusedControl() { return dynamic_cast<TWinControl*>(win32::ControlOf(::GetFocus())); }
 
 namespace {
@@ -333,6 +384,41 @@ std::string ShownCell(TStringGrid& grid, int col, int row) {
   ::SendMessageW(window, LVM_GETITEMTEXTW, static_cast<WPARAM>(row - TStringGrid::kFixedRows),
                  reinterpret_cast<LPARAM>(&item));
   return win32::Narrow(text);
+}
+
+std::string ToolTipAt(TControl& control, TPoint pos) {
+  const HWND window = WindowOf(control);
+  POINT at = OnScreen(window, pos);
+  ::ScreenToClient(window, &at);
+  ::SendMessageW(window, WM_MOUSEMOVE, 0, At(at.x, at.y));
+  Pump();
+  // The tooltip whose tool is the control: a popup's owner is its window's form.
+  struct Search {
+    HWND tool;
+    std::string text;
+  } search{window, {}};
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND candidate, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        wchar_t name[32] = {};
+        ::GetClassNameW(candidate, name, 32);
+        if (std::wstring_view(name) != TOOLTIPS_CLASSW) return TRUE;
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        if (::SendMessageW(candidate, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool)) ==
+                FALSE ||
+            tool.hwnd != s->tool) {
+          return TRUE;
+        }
+        wchar_t text[1024] = {};
+        tool.lpszText = text;
+        ::SendMessageW(candidate, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
+        s->text = win32::Narrow(text);
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.text;
 }
 
 TShownFont ShownFont(TControl& control) {
@@ -395,6 +481,52 @@ bool ModalShown() {
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&shown));
+  return shown;
+}
+
+namespace {
+
+std::vector<TShownModal>* g_shown = nullptr;
+std::vector<HWND> g_opening;
+
+// Once a modal window's own message loop runs: it is on the screen.
+void CALLBACK CloseOpened(HWND /*window*/, UINT /*message*/, UINT_PTR timer, DWORD /*time*/) {
+  for (const HWND modal : g_opening) {
+    if (!::IsWindow(modal) || !::IsWindowVisible(modal)) continue;
+    RECT frame{};
+    ::GetWindowRect(modal, &frame);
+    g_shown->push_back(
+        {win32::WindowText(modal), {frame.left, frame.top, frame.right, frame.bottom}});
+    ::PostMessageW(modal, WM_CLOSE, 0, 0);
+  }
+  g_opening.clear();
+  ::KillTimer(nullptr, timer);
+}
+
+LRESULT CALLBACK NoteOpened(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE && g_shown != nullptr) {
+    const auto window = reinterpret_cast<HWND>(wParam);
+    if (win32::FormOf(window) == nullptr) {
+      g_opening.push_back(window);
+      ::SetTimer(nullptr, 0, 100, CloseOpened);
+    }
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+bool CanShowModals() { return true; }
+
+std::vector<TShownModal> CloseModalsShownBy(const std::function<void()>& action) {
+  std::vector<TShownModal> shown;
+  g_shown = &shown;
+  const HHOOK hook = ::SetWindowsHookExW(WH_CBT, NoteOpened, nullptr, ::GetCurrentThreadId());
+  action();
+  Pump();
+  if (hook != nullptr) ::UnhookWindowsHookEx(hook);
+  g_shown = nullptr;
+  g_opening.clear();
   return shown;
 }
 

@@ -25,6 +25,9 @@ class FormImpl : public TControl::Impl {
   HFONT Font() const { return font_; }
   void SetFont(HFONT font);
   void RebuildAccelerators();
+  // The control of the form that has the focus now, given back to it when
+  // the form is active again (after a dialog, say).
+  void FocusGained(HWND control) { lastFocus_ = control; }
 
   int clientWidth = 0;  // toolkit pixels; 0 until set
   int clientHeight = 0;
@@ -51,6 +54,9 @@ HFONT MessageFont(HWND window);
 
 // The form whose top-level window is `window`, or nullptr.
 FormImpl* FormOf(HWND window);
+
+// Tells the form of `control` that the control has the focus.
+void FocusGained(HWND control);
 
 // True while a drag out of this program runs: a drop on its own form is refused.
 extern bool g_draggingOut;

@@ -42,6 +42,13 @@ class StringGridImpl : public TControl::Impl {
  private:
   void Draw(const DRAWITEMSTRUCT& item);
   bool Key(WPARAM key);
+  // The tooltip follows the mouse from cell to cell; it shows the whole
+  // text of a cell drawn cut.
+  void MouseOver(POINT client);
+
+  HWND tip_ = nullptr;
+  POINT tipCell_{-1, -1};  // column and body row under the mouse
+  std::wstring tipText_;
 
   TStringGrid& grid_;
   int headerGap_ = 0;  // between the header and the first row, in the window's pixels
