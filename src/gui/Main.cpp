@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include <charconv>
+#include <span>
 #include <utility>
 
 #include "About.h"
@@ -104,11 +105,28 @@ void TForm1::ShowArchive(asrkit::ArchiveState opened, const std::string& path) {
   Tabela->SetRowCount(count + 1);
   Tabela->ClearCells(0, 4, 1, count);  // the header row and column 5 stay
   ProgressBar1->SetMax(count);
+  FitNumberColumn(count);
   for (TButton* button : {SaveButton, BlockFromFile, BlockToFile, LoadDataButton, EditDataButton,
                           SaveDataButton, AllBlocksToFile}) {
     button->SetEnabled(true);
   }
   FillChunkList(this);
+}
+
+void TForm1::FitNumberColumn(std::int32_t count) {
+  // The name column has room to spare; the loop stops well short of it.
+  constexpr int kNumberColumn = 0;
+  constexpr int kNameColumn = 3;
+  const std::span<const int> widths = MainWindowDescription().Grids.front().ColWidths;
+  const std::string widest = std::to_string(count);
+  const int needed = Tabela->TextWidth(widest) + 1;
+  int extra = 0;
+  while (Tabela->ViewPixels(widths[kNumberColumn] + extra) < needed &&
+         extra < widths[kNameColumn] / 4) {
+    ++extra;
+  }
+  Tabela->SetColWidth(kNumberColumn, widths[kNumberColumn] + extra);
+  Tabela->SetColWidth(kNameColumn, widths[kNameColumn] - extra);
 }
 
 namespace {

@@ -135,6 +135,10 @@ class TForm1 : public TForm {
   bool CanLoseChanges();
   // The title: the archive's path, with a "*" before it while changes are unsaved.
   void UpdateCaption();
+  // Chunk numbers of six or seven digits need a wider number column: for
+  // `count` chunks it takes room from the name column, for fewer it has the
+  // description's widths.
+  void FitNumberColumn(std::int32_t count);
   void ForgetEdits();
   void RecordImport(gui::ImportKind kind, std::int32_t index, const std::string& path,
                     gui::ChunkEntry before);

@@ -63,5 +63,30 @@ TEST_F(GridCellsTest, TagsKindsAndNumbersShowWholeAndLongNamesEndInAnEllipsis) {
   EXPECT_EQ(ui::ToolTipAt(*grid, middle(1)), "");
 }
 
+// Six-digit chunk numbers do not fit the number column at the description's
+// width: the column takes what they need from the name column while such an
+// archive is shown.
+TEST_F(GridCellsTest, SixDigitChunkNumbersWidenTheNumberColumnWhileShown) {
+  TStringGrid* grid = form->Tabela;
+  const int numberWidth = grid->ColWidth(0);
+  const int nameWidth = grid->ColWidth(3);
+  constexpr int kChunks = 100'000;
+  std::vector<asrkit::testing::Bytes> chunks(kChunks, PlainChunk("DATA", 8));
+  Open(Write("many.asr", Archive(chunks)));
+  ASSERT_EQ(grid->RowCount(), kChunks + 1);
+  const std::vector<toolkit::TCellRun> runs = grid->RowRuns(kChunks);
+  const toolkit::TCellRun* number = toolkit::RunOver(runs, 0);
+  ASSERT_NE(number, nullptr);
+  EXPECT_FALSE(number->Cut) << number->Text;
+  EXPECT_EQ(number->Text, "100000");
+  EXPECT_GT(grid->ColWidth(0), numberWidth);
+  EXPECT_EQ(grid->ColWidth(0) + grid->ColWidth(3), numberWidth + nameWidth)
+      << "the columns together keep the grid's width";
+
+  Open(Write("few.asr", Archive({PlainChunk("DATA", 8)})));
+  EXPECT_EQ(grid->ColWidth(0), numberWidth);
+  EXPECT_EQ(grid->ColWidth(3), nameWidth);
+}
+
 }  // namespace
 }  // namespace guitest

@@ -44,6 +44,24 @@ TEST_F(KeyboardTest, TabLeavesTheLogForTheGridThenOpenWhichSpacePresses) {
   EXPECT_EQ(Focus(), form->Tabela);
 }
 
+// With an archive open every button takes the focus, in the order the window
+// description gives: the log, the grid, then each group box's buttons, the
+// MATERIALS group first, and round again.
+TEST_F(KeyboardTest, TabVisitsEveryControlInTheDescriptionsOrder) {
+  const Bytes bytes = Archive({ResourceChunk("tex\\rock.tga", Payload("DDS ", 40))});
+  Open(Write("level1.asr", bytes));
+  form->Info->SetFocus();
+  const std::vector<TWinControl*> expected = {form->Tabela,          form->SaveDataButton,
+                                              form->LoadDataButton,  form->EditDataButton,
+                                              form->BlockToFile,     form->BlockFromFile,
+                                              form->AllBlocksToFile, form->OpenButton,
+                                              form->SaveButton,      form->Info};
+  for (TWinControl* control : expected) {
+    Key(toolkit::VK_TAB);
+    EXPECT_EQ(Focus(), control) << "after Tab, " << control->Name() << " has the focus";
+  }
+}
+
 struct ButtonKey {
   const char* name;
   WORD key;
