@@ -13,8 +13,8 @@ namespace asrkit::preview {
 namespace {
 
 // The samples each choice is weighed over: its own, and the next ones'
-// best. Three keep most of what a longer search finds at a fraction of its time.
-constexpr int kLookAhead = 3;
+// best. Four keep most of what a longer search finds at a fraction of its time.
+constexpr int kLookAhead = 4;
 // The samples over which first steps are compared: the step adapts within
 // them, so the rest of the block does not depend on it.
 constexpr std::size_t kStartProbe = 64;
