@@ -32,9 +32,7 @@ Status SoundImportStatus(const ArchiveState& state, std::int32_t index) {
   }
   const Status status = SoundEncodableStatus(payload);
   if (status.ok()) return status;
-  if (status.kind() == ErrorKind::kUnsupported)
-    return {status.kind(), chunk + ": " + status.message()};
-  return {status.kind(), chunk + "'s sound cannot be read: " + status.message()};
+  return {status.kind(), chunk + ": " + status.message()};
 }
 
 SoundImport ImportSound(ArchiveState& state, std::int32_t index, const std::string& audio_path,
