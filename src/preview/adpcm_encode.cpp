@@ -15,9 +15,11 @@ namespace {
 // The samples each choice is weighed over: its own, and the next ones'
 // best. Four keep most of what a longer search finds at a fraction of its time.
 constexpr int kLookAhead = 4;
+// Codes weighed at the samples after the one chosen: the two nearest.
+constexpr int kLaterCandidates = 2;
 // The samples over which first steps are compared: the step adapts within
 // them, so the rest of the block does not depend on it.
-constexpr std::size_t kStartProbe = 64;
+constexpr std::size_t kStartProbe = 48;
 
 constexpr double kHuge = std::numeric_limits<double>::max();
 
@@ -79,52 +81,42 @@ Ima ImaNext(Ima s, int code) {
 }
 
 // The code whose step lands nearest `target`, and with `codes` its neighbours
-// in size; returns how many codes there are.
+// in size; returns how many codes there are. A code of size m adds about
+// (2m + 1) / 8 steps, so the nearest size is 4 |d| / step, at most 7.
 int ImaCandidates(Ima s, double target, int codes[3]) {
   const double d = target - s.sample;
   const int sign = d < 0 ? 8 : 0;
-  const double size = std::abs(d);
-  const std::int32_t step = kImaSteps[s.index];
-  int nearest = 0;
-  double nearest_error = kHuge;
-  for (int m = 0; m < 8; ++m) {
-    const double error = std::abs(ImaDiff(step, m) - size);
-    if (error < nearest_error) {
-      nearest_error = error;
-      nearest = m;
-    }
-  }
+  const double size = 4 * std::abs(d) / kImaSteps[s.index];
+  const int nearest = size >= 7 ? 7 : static_cast<int>(size);
+  // The next nearest second: the one on the side the ideal size lies.
+  const bool up_first = size - nearest >= 0.5;
   int count = 0;
   codes[count++] = sign | nearest;
-  if (nearest > 0) codes[count++] = sign | (nearest - 1);
-  if (nearest < 7) codes[count++] = sign | (nearest + 1);
+  for (const bool up : {up_first, !up_first}) {
+    if (up && nearest < 7) codes[count++] = sign | (nearest + 1);
+    if (!up && nearest > 0) codes[count++] = sign | (nearest - 1);
+  }
   return count;
 }
 
+// The cheapest of the nearest two codes for this sample alone.
 int ImaGreedy(Ima s, double target) {
   int codes[3];
-  ImaCandidates(s, target, codes);
-  // The first candidate lands nearest, unless the clamp to 16 bits moved it.
-  int best = codes[0];
-  double best_error = kHuge;
-  for (int m = 0; m < 8; ++m) {
-    const int code = (codes[0] & 8) | m;
-    const double error = Square(ImaNext(s, code).sample - target);
-    if (error < best_error) {
-      best_error = error;
-      best = code;
-    }
-  }
-  return best;
+  const int count = std::min(ImaCandidates(s, target, codes), kLaterCandidates);
+  double best = kHuge;
+  return Cheapest(codes, count, best,
+                  [&](int code) { return Square(ImaNext(s, code).sample - target); });
 }
 
 // The least error the next `levels` samples can have from state `s`.
 double ImaBestCost(Ima s, const double* t, int levels) {
-  if (levels == 0) return 0;
-  if (levels == 1) return Square(ImaNext(s, ImaGreedy(s, t[0])).sample - t[0]);
   int codes[3];
-  const int count = ImaCandidates(s, t[0], codes);
+  const int count = std::min(ImaCandidates(s, t[0], codes), kLaterCandidates);
   double best = kHuge;
+  if (levels == 1) {
+    Cheapest(codes, count, best, [&](int code) { return Square(ImaNext(s, code).sample - t[0]); });
+    return best;
+  }
   Cheapest(codes, count, best, [&](int code) {
     const Ima next = ImaNext(s, code);
     return Square(next.sample - t[0]) + ImaBestCost(next, t + 1, levels - 1);
@@ -161,7 +153,8 @@ std::vector<std::uint8_t> ImaCodes(const std::vector<double>& t, Ima s) {
     double best = kHuge;
     const int code = Cheapest(candidates, count, best, [&](int c) {
       const Ima next = ImaNext(s, c);
-      return Square(next.sample - t[i]) + ImaBestCost(next, t.data() + i + 1, levels - 1);
+      const double rest = levels > 1 ? ImaBestCost(next, t.data() + i + 1, levels - 1) : 0;
+      return Square(next.sample - t[i]) + rest;
     });
     codes[i - 1] = static_cast<std::uint8_t>(code);
     s = ImaNext(s, code);
@@ -193,27 +186,33 @@ Ms MsNext(Ms s, int code) {
 int MsCandidates(const Ms& s, double target, int codes[3]) {
   const double ideal = (target - static_cast<double>(s.Guess())) / static_cast<double>(s.delta);
   const int nearest = static_cast<int>(std::clamp(std::nearbyint(ideal), -8.0, 7.0));
+  // The next nearest second: the one on the side the ideal code lies.
+  const bool up_first = ideal > nearest;
   int count = 0;
   codes[count++] = nearest;
-  if (nearest > -8) codes[count++] = nearest - 1;
-  if (nearest < 7) codes[count++] = nearest + 1;
+  for (const bool up : {up_first, !up_first}) {
+    if (up && nearest < 7) codes[count++] = nearest + 1;
+    if (!up && nearest > -8) codes[count++] = nearest - 1;
+  }
   return count;
 }
 
 int MsGreedy(const Ms& s, double target) {
   int codes[3];
-  const int count = MsCandidates(s, target, codes);
+  const int count = std::min(MsCandidates(s, target, codes), kLaterCandidates);
   double best = kHuge;
   return Cheapest(codes, count, best,
                   [&](int code) { return Square(MsNext(s, code).previous - target); });
 }
 
 double MsBestCost(const Ms& s, const double* t, int levels) {
-  if (levels == 0) return 0;
-  if (levels == 1) return Square(MsNext(s, MsGreedy(s, t[0])).previous - t[0]);
   int codes[3];
-  const int count = MsCandidates(s, t[0], codes);
+  const int count = std::min(MsCandidates(s, t[0], codes), kLaterCandidates);
   double best = kHuge;
+  if (levels == 1) {
+    Cheapest(codes, count, best, [&](int code) { return Square(MsNext(s, code).previous - t[0]); });
+    return best;
+  }
   Cheapest(codes, count, best, [&](int code) {
     const Ms next = MsNext(s, code);
     return Square(next.previous - t[0]) + MsBestCost(next, t + 1, levels - 1);
@@ -231,11 +230,11 @@ double MsGreedyCost(const std::vector<double>& t, Ms s, std::size_t end, double 
   return cost;
 }
 
-// First steps to try: from the smallest the decoder keeps, by a quarter each.
+// First steps to try: from the smallest the decoder keeps, by half each.
 const std::vector<std::int64_t>& MsStartDeltas() {
   static const std::vector<std::int64_t> deltas = [] {
     std::vector<std::int64_t> out;
-    for (double d = kMsMinDelta; d <= 32767; d *= 1.25) out.push_back(static_cast<std::int64_t>(d));
+    for (double d = kMsMinDelta; d <= 32767; d *= 1.5) out.push_back(static_cast<std::int64_t>(d));
     return out;
   }();
   return deltas;
@@ -279,7 +278,8 @@ std::vector<int> MsCodes(const std::vector<double>& t, Ms s) {
     double best = kHuge;
     const int code = Cheapest(candidates, count, best, [&](int c) {
       const Ms next = MsNext(s, c);
-      return Square(next.previous - t[i]) + MsBestCost(next, t.data() + i + 1, levels - 1);
+      const double rest = levels > 1 ? MsBestCost(next, t.data() + i + 1, levels - 1) : 0;
+      return Square(next.previous - t[i]) + rest;
     });
     codes[i - 2] = code;
     s = MsNext(s, code);

@@ -97,21 +97,26 @@ void Coefficients(const Design& d, double frac, float* out) {
   for (std::size_t k = 0; k < d.taps; ++k) out[k] = static_cast<float>(h[k] / sum);
 }
 
-using Vec = float __attribute__((vector_size(4 * kLanes)));
+// Four floats, as every x86-64 and ARM64 processor multiplies at once; two
+// of them a step keep the adder busy.
+using Vec = float __attribute__((vector_size(16)));
+
+Vec Load(const float* at) {
+  Vec v;
+  std::memcpy(&v, at, sizeof v);
+  return v;
+}
 
 float Dot(const float* x, const float* h, std::size_t taps) {
-  Vec acc{};
+  Vec even{};
+  Vec odd{};
   for (std::size_t k = 0; k < taps; k += kLanes) {
-    Vec a;
-    Vec b;
-    std::memcpy(&a, x + k, sizeof a);
-    std::memcpy(&b, h + k, sizeof b);
-    acc += a * b;
+    even += Load(x + k) * Load(h + k);
+    odd += Load(x + k + 4) * Load(h + k + 4);
   }
   // A fixed order of the lanes' sum: the same result wherever it runs.
-  float sum = 0;
-  for (std::size_t lane = 0; lane < kLanes; ++lane) sum += acc[lane];
-  return sum;
+  const Vec sum = even + odd;
+  return (sum[0] + sum[1]) + (sum[2] + sum[3]);
 }
 
 }  // namespace
