@@ -19,6 +19,10 @@
 // "png_xxh64", the PNG beside its DDS file as unpacked, and "dds_header", the
 // 128 bytes of the DDS header in hex, from which pack encodes an edited PNG
 // when the DDS file is gone. Readers that do not know them skip them.
+//
+// A sound that pack --convert-sounds can encode again adds "sound_layout",
+// in hex: the payload as unpacked with its data chunk emptied, the layout
+// (and the other chunks) a changed or replacing sound is converted into.
 #pragma once
 
 #include <array>
@@ -52,6 +56,9 @@ struct ManifestEntry {
     std::vector<std::uint8_t> dds_header;  // 128 bytes, "DDS " first
   };
   std::optional<Png> png;
+
+  // A sound's payload without its samples; empty when not recorded.
+  std::vector<std::uint8_t> sound_layout;
 };
 
 struct Manifest {

@@ -11,11 +11,18 @@
 
 namespace asrkit {
 
+struct PackOptions {
+  // A changed ".wav" payload file, or an ".ogg" beside it that is newer or
+  // stands alone, is converted into the sound's layout as import-sound
+  // --resample converts, rather than taken as it is.
+  bool convert_sounds = false;
+};
+
 struct PackResult {
   Status status;
   std::int32_t chunks = 0;
   // Manifest paths of the files that differ from unpack's, and of the PNGs
-  // taken in place of their DDS files.
+  // and Ogg files taken in place of their DDS and WAV files.
   std::vector<std::string> changed;
 };
 
@@ -31,9 +38,12 @@ struct PackResult {
 // the one the manifest recorded, when that file is gone). A missing, linked
 // or unreadable file, a manifest that does not parse or match, a picture
 // that cannot be encoded, or a result of 2 GiB or more is refused before
-// anything is written. Progress: maximum twice the chunk count, the first
-// half reading the files, the second saving.
+// anything is written. With `options.convert_sounds`, sounds are converted
+// (see PackOptions) into the layout the manifest recorded, or that of the
+// ".wav" file as unpacked; a sound that cannot be decoded or converted is
+// refused too. Progress: maximum twice the chunk count, the first half
+// reading the files, the second saving.
 PackResult Pack(const std::string& folder, const std::string& archive,
-                ProgressSink& progress = NoProgress());
+                ProgressSink& progress = NoProgress(), const PackOptions& options = {});
 
 }  // namespace asrkit

@@ -107,17 +107,53 @@ Vec Load(const float* at) {
   return v;
 }
 
-float Dot(const float* x, const float* h, std::size_t taps) {
-  Vec even{};
-  Vec odd{};
-  for (std::size_t k = 0; k < taps; k += kLanes) {
-    even += Load(x + k) * Load(h + k);
-    odd += Load(x + k + 4) * Load(h + k + 4);
-  }
-  // A fixed order of the lanes' sum: the same result wherever it runs.
-  const Vec sum = even + odd;
+// The lanes' sums in a fixed order: the same result wherever it runs.
+float Total(Vec low, Vec high) {
+  const Vec sum = low + high;
   return (sum[0] + sum[1]) + (sum[2] + sum[3]);
 }
+
+float Dot(const float* x, const float* h, std::size_t taps) {
+  Vec low{};
+  Vec high{};
+  for (std::size_t k = 0; k < taps; k += kLanes) {
+    low += Load(x + k) * Load(h + k);
+    high += Load(x + k + 4) * Load(h + k + 4);
+  }
+  return Total(low, high);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same sums eight lanes at a time, where the processor has AVX: lanes
+// 0..3 are Dot's `low`, 4..7 its `high`, added in the same order, so the
+// result is the same to the bit. No fused multiply-add, which would round
+// differently.
+using Vec8 = float __attribute__((vector_size(32)));
+
+__attribute__((target("avx"))) float DotAvx(const float* x, const float* h, std::size_t taps) {
+  Vec8 acc{};
+  for (std::size_t k = 0; k < taps; k += kLanes) {
+    Vec8 a;
+    Vec8 b;
+    std::memcpy(&a, x + k, sizeof a);
+    std::memcpy(&b, h + k, sizeof b);
+    acc += a * b;
+  }
+  const Vec low = {acc[0], acc[1], acc[2], acc[3]};
+  const Vec high = {acc[4], acc[5], acc[6], acc[7]};
+  return Total(low, high);
+}
+
+using DotFunction = float (*)(const float*, const float*, std::size_t);
+
+DotFunction FastestDot() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx") ? DotAvx : Dot;
+}
+#else
+using DotFunction = float (*)(const float*, const float*, std::size_t);
+DotFunction FastestDot() { return Dot; }
+#endif
 
 }  // namespace
 
@@ -155,6 +191,7 @@ std::vector<float> Resample(std::span<const float> samples, std::size_t channels
   for (std::size_t i = 0; i < in_frames; ++i) {
     for (std::size_t ch = 0; ch < channels; ++ch) lines[ch][pad + i] = samples[i * channels + ch];
   }
+  static const DotFunction dot = FastestDot();
   RunInBands(out_frames, channels * taps, [&](std::size_t first, std::size_t end) {
     std::vector<float> own(table.empty() ? taps : 0);
     for (std::size_t n = first; n < end; ++n) {
@@ -169,7 +206,7 @@ std::vector<float> Resample(std::span<const float> samples, std::size_t channels
         h = table.data() + phase * taps;
       }
       for (std::size_t ch = 0; ch < channels; ++ch) {
-        out[n * channels + ch] = Dot(lines[ch].data() + pad + i - before, h, taps);
+        out[n * channels + ch] = dot(lines[ch].data() + pad + i - before, h, taps);
       }
     }
   });
