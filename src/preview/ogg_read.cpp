@@ -71,7 +71,7 @@ LoadedSound DecodeOggVorbis(std::span<const std::uint8_t> bytes, const std::stri
   }
   // Every allocation the decoder makes comes from this block, so a stream
   // that asks for more fails rather than taking the machine's memory.
-  const auto arena = std::make_unique<char[]>(kOggDecoderMemory);
+  const auto arena = std::make_unique_for_overwrite<char[]>(kOggDecoderMemory);
   const stb_vorbis_alloc alloc{arena.get(), static_cast<int>(kOggDecoderMemory)};
   int error = 0;
   const std::unique_ptr<stb_vorbis, CloseVorbis> vorbis(
