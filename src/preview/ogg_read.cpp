@@ -1,9 +1,13 @@
 #include "ogg_read.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
+
+#include "ogg_memory.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -45,6 +49,64 @@ struct CloseVorbis {
   void operator()(stb_vorbis* v) const { stb_vorbis_close(v); }
 };
 
+std::uint32_t Le32(const std::uint8_t* at) {
+  return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+         static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+}
+
+// The first two packets of the stream the file starts with: the
+// identification and the comment header, each as whole as the file holds it.
+std::vector<std::vector<std::uint8_t>> FirstPackets(std::span<const std::uint8_t> bytes) {
+  std::vector<std::vector<std::uint8_t>> packets(1);
+  std::uint32_t serial = 0;
+  for (std::size_t at = 0;
+       at + 27 <= bytes.size() && std::memcmp(bytes.data() + at, "OggS", 4) == 0;) {
+    const std::uint8_t* page = bytes.data() + at;
+    const std::size_t segments = page[26];
+    if (at + 27 + segments > bytes.size()) break;
+    std::size_t body = at + 27 + segments;
+    if (at == 0) serial = Le32(page + 14);
+    const bool ours = Le32(page + 14) == serial;
+    for (std::size_t i = 0; i < segments && body <= bytes.size(); ++i) {
+      const std::size_t length = std::min<std::size_t>(page[27 + i], bytes.size() - body);
+      if (ours) {
+        packets.back().insert(packets.back().end(),
+                              bytes.begin() + static_cast<std::ptrdiff_t>(body),
+                              bytes.begin() + static_cast<std::ptrdiff_t>(body + length));
+        if (page[27 + i] < 255) {
+          if (packets.size() == 2) return packets;
+          packets.emplace_back();
+        }
+      }
+      body += page[27 + i];
+    }
+    at = body;
+  }
+  packets.pop_back();  // the one not ended
+  return packets;
+}
+
+// stb_vorbis trusts the lengths in the comment header: one that does not
+// fit leaves its state half made, which it then frees. So they are checked
+// here first: each length within the packet that holds it.
+bool CommentsFit(std::span<const std::uint8_t> bytes) {
+  const auto packets = FirstPackets(bytes);
+  if (packets.size() < 2) return false;
+  const std::vector<std::uint8_t>& comment = packets[1];
+  std::size_t at = 7;  // the packet type and "vorbis"
+  const auto take = [&](std::uint64_t n) {
+    if (n > comment.size() - std::min(at, comment.size())) return false;
+    at += static_cast<std::size_t>(n);
+    return true;
+  };
+  if (!take(4) || !take(Le32(comment.data() + at - 4)) || !take(4)) return false;
+  const std::uint32_t count = Le32(comment.data() + at - 4);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (!take(4) || !take(Le32(comment.data() + at - 4))) return false;
+  }
+  return true;
+}
+
 float Finite(float x) {
   if (std::isnan(x)) return 0;
   if (std::isinf(x)) return x > 0 ? 1.0f : -1.0f;
@@ -69,13 +131,12 @@ LoadedSound DecodeOggVorbis(std::span<const std::uint8_t> bytes, const std::stri
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
     return fail("2 GiB or more");
   }
-  // Every allocation the decoder makes comes from this block, so a stream
-  // that asks for more fails rather than taking the machine's memory.
-  const auto arena = std::make_unique_for_overwrite<char[]>(kOggDecoderMemory);
-  const stb_vorbis_alloc alloc{arena.get(), static_cast<int>(kOggDecoderMemory)};
+  if (!CommentsFit(bytes)) return fail("the stream is damaged or cut short");
+  // Declared first, so that it outlives the decoder it counts.
+  const OggMemoryBudget budget(kOggDecoderMemory);
   int error = 0;
   const std::unique_ptr<stb_vorbis, CloseVorbis> vorbis(
-      stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc));
+      stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr));
   if (!vorbis) return fail(ErrorText(error));
   const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
   if (info.channels <= 0 || info.sample_rate == 0 ||

@@ -11,7 +11,8 @@
 namespace asrkit::preview {
 
 // The memory the decoder may take for the stream's setup and its work,
-// besides the samples: a hostile stream that asks for more is refused.
+// besides the samples: real streams take well under 1 MiB; a hostile one
+// that asks for more is refused (ogg_memory.h).
 inline constexpr std::size_t kOggDecoderMemory = std::size_t{16} << 20;
 
 // True for bytes that start as an Ogg stream does.
