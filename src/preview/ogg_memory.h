@@ -9,7 +9,8 @@
 
 namespace asrkit::preview {
 
-// Sets the budget for this thread while it lives; allocations beyond it fail.
+// Sets the budget for this thread while it lives; allocations beyond it fail,
+// and what is still allocated when it ends is freed.
 class OggMemoryBudget {
  public:
   explicit OggMemoryBudget(std::size_t bytes);
