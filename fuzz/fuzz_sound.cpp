@@ -2,6 +2,7 @@
 // file, and a sound that decodes converted into small sounds of three
 // layouts, resampled to their rates, then decoded again. Input: the file's
 // bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -14,9 +15,11 @@
 
 namespace {
 
-// Enough for every block and packet form; few enough that the encoders'
-// search leaves the time to the readers.
+// Enough for every block and packet form.
 constexpr std::uint64_t kMaxSamples = 1 << 14;
+// The frames converted: few enough that the encoders' search and the
+// resampler leave the time to the readers.
+constexpr std::size_t kConvertedFrames = 512;
 
 void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
   out.push_back(static_cast<std::uint8_t>(v));
@@ -66,18 +69,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!loaded.sound.samples.empty()) __builtin_trap();  // samples only with an ok status
     return 0;
   }
-  const DecodedSound& sound = loaded.sound;
+  DecodedSound sound = loaded.sound;
   if (sound.channels <= 0 || sound.sample_rate <= 0 || sound.samples.empty()) __builtin_trap();
   if (sound.samples.size() > kMaxSamples) __builtin_trap();
   if (sound.samples.size() % static_cast<std::size_t>(sound.channels) != 0) __builtin_trap();
+  sound.samples.resize(
+      std::min(sound.samples.size(), kConvertedFrames * static_cast<std::size_t>(sound.channels)));
   for (int which = 0; which < 3; ++which) {
     const auto& layout = Layouts(which);
     const std::uint32_t rate = which == 0 ? 8000 : which == 1 ? 11025 : 22050;
-    // A sound of a few hertz would become millions of frames: not the readers' concern.
-    if (ResampledFrames(sound.frames(), static_cast<std::uint32_t>(sound.sample_rate), rate) >
-        kMaxSamples) {
+    const auto from = static_cast<std::uint32_t>(sound.sample_rate);
+    if (from != rate && !CanResample(from, rate)) {
+      if (EncodeSoundLike(layout, sound, {.resample = true}).status.ok()) __builtin_trap();
       continue;
     }
+    // A sound of a low rate would become many frames: not the readers' concern.
+    if (ResampledFrames(sound.frames(), from, rate) > kMaxSamples) continue;
     const ConvertedSound converted = EncodeSoundLike(layout, sound, {.resample = true});
     if (!converted.status.ok()) __builtin_trap();
     if (!WavSamples(converted.bytes).status().ok()) __builtin_trap();

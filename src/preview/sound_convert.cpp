@@ -74,6 +74,13 @@ ConvertedSound EncodeSoundLike(std::span<const std::uint8_t> payload, const Deco
   }
   const auto from_rate = static_cast<std::uint32_t>(sound.sample_rate);
   const auto to_rate = static_cast<std::uint32_t>(layout.facts.sample_rate);
+  if (resample && !CanResample(from_rate, to_rate)) {
+    result.status = {ErrorKind::kUnsupported,
+                     "the sound is " + Grouped(result.sound_rate) + " Hz, the chunk's " +
+                         Grouped(result.payload_rate) + " Hz: too far apart to resample (at most " +
+                         std::to_string(kMaxRateRatio) + " times)"};
+    return result;
+  }
   const std::uint64_t frames =
       resample ? ResampledFrames(sound.frames(), from_rate, to_rate) : sound.frames();
   const std::uint64_t size = RewrittenWaveSize(payload, EncodedDataSize(layout, frames));

@@ -38,7 +38,8 @@ Status SoundEncodableStatus(std::span<const std::uint8_t> payload);
 // and every other chunk kept (wave_rewrite.h). Channels are mixed down by
 // averaging, or a mono sound copied to each channel (any other count is
 // averaged, then copied). Refuses a payload SoundEncodableStatus refuses, a
-// sound of another rate unless `options.resample`, and a result of 2 GiB or
+// sound of another rate unless `options.resample`, rates too far apart to
+// resample (CanResample), and a result of 2 GiB or
 // more or of more than kMaxSoundSamples samples, before encoding.
 ConvertedSound EncodeSoundLike(std::span<const std::uint8_t> payload, const DecodedSound& sound,
                                const SoundConvertOptions& options = {});

@@ -133,10 +133,9 @@ class ImportSoundTest : public ::testing::Test {
       ResourceChunk(
           "snd\\gsm.wav",
           WavOf({.tag = 0x31, .byte_rate = 1625, .block_align = 65, .bits = 0}, Bytes(65, 0))),
-      ResourceChunk(
-          "snd\\huge.wav",
-          WavOf({.tag = 3, .rate = 2000000000, .byte_rate = 0, .block_align = 8, .bits = 64},
-                Bytes(8, 0))),
+      ResourceChunk("snd\\huge.wav",
+                    WavOf({.tag = 3, .rate = 2048000, .byte_rate = 0, .block_align = 8, .bits = 64},
+                          Bytes(8, 0))),
       ResourceChunk("snd\\step.wav", Wav({.rate = 22050}, {1, 2, 3})),
   };
   const Bytes original_ = Archive(chunks_);
@@ -255,13 +254,15 @@ TEST_P(ImportSoundRefusalTest, SaysWhyAndWritesNothing) {
   const RefusalCase& c = GetParam();
   Audio("good.wav", Wav({.channels = 2, .rate = 22050}, Tone(100, 2, 20)));
   Audio("fast.wav", Wav({.rate = 44100}, Tone(100, 1, 20)));
-  Audio("slow.wav", Wav({.rate = 8000}, Tone(8000, 1, 20)));
   Audio("text.wav", ToBytes("not a sound at all"));
   Audio("cut.wav", Wav({.data_size = 400}, Tone(50, 1, 20)));
   Audio("empty.wav", Wav({}, {}));
   Audio("gsm.wav",
         WavOf({.tag = 0x31, .byte_rate = 1625, .block_align = 65, .bits = 0}, Bytes(65, 0)));
   Audio("broken.ogg", Join({ToBytes("OggS"), Bytes(60, 0)}));
+  Audio("crawl.wav", Wav({.rate = 50}, Tone(100, 1, 20)));
+  // 137.5 s at 8,000 Hz: at 256 times the rate, as doubles, 2.25 GB.
+  if (c.audio == "long.wav") Audio("long.wav", Wav({.rate = 8000}, Tone(1100000, 1, 20)));
   const std::string audio = dir_ / c.audio;
   std::vector<std::string> args = {"import-sound"};
   args.insert(args.end(), c.options.begin(), c.options.end());
@@ -319,11 +320,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "fast.wav",
                     "Chunk 7: the sound is 44,100 Hz, the chunk's 22,050 Hz (--resample "
                     "converts it to the chunk's rate)"},
+        RefusalCase{"RatesTooFarApart",
+                    {"--resample"},
+                    "7",
+                    "crawl.wav",
+                    "Chunk 7: the sound is 50 Hz, the chunk's 22,050 Hz: too far apart to "
+                    "resample (at most 256 times)"},
         RefusalCase{"TwoGibOrMore",
                     {"--resample"},
                     "6",
-                    "slow.wav",
-                    "Chunk 6: the sound would take 16,000,000,044 bytes in the chunk's format: "
+                    "long.wav",
+                    "Chunk 6: the sound would take 2,252,800,044 bytes in the chunk's format: "
                     "2 GiB or more"}),
     kCaseName);
 
