@@ -117,7 +117,6 @@ TEST_P(SoundQualityTest, OursIsAsFaithfulAsSoxs) {
   EXPECT_GE(our_snr, bar) << "ours " << our_snr << " dB, sox's " << sox_snr << " dB";
   RecordProperty("ours_db", std::to_string(our_snr));
   RecordProperty("sox_db", std::to_string(sox_snr));
-  std::printf("%-30s ours %6.2f dB  sox %6.2f dB\n", c.name.c_str(), our_snr, sox_snr);
 }
 
 std::vector<QualityCase> AllCases() {
