@@ -176,8 +176,9 @@ std::vector<float> Resample(std::span<const float> samples, std::size_t channels
   const std::size_t taps = design.taps;
   const std::size_t before = taps / 2 - 1;  // taps before the output's input sample
 
+  // A table pays only when it is used more than once a phase.
   std::vector<float> table;
-  if (phases <= kMaxPhases) {
+  if (phases <= kMaxPhases && phases <= out_frames) {
     table.resize(static_cast<std::size_t>(phases) * taps);
     for (std::uint64_t p = 0; p < phases; ++p) {
       Coefficients(design, static_cast<double>(p) / static_cast<double>(phases),
