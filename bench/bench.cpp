@@ -5,6 +5,7 @@
 //                (--bundle: only the unpack and pack rows)
 //   asrkit-bench --decode-only [--repeat N]   (only the texture decode rows)
 //   asrkit-bench --encode-only        (only the texture encoder's quality rows)
+//   asrkit-bench --sound-only [--repeat N]   (only the resampler against sox)
 //   asrkit-bench --make FILE [--size-mib N] [--chunks N]   (only write the archive)
 //   asrkit-bench --open-once FILE      (child process: one open, for peak memory)
 #include <fcntl.h>
@@ -41,6 +42,7 @@
 #include "payload_file.h"
 #include "resource_chunk.h"
 #include "safe_names.h"
+#include "sound_bench.h"
 #include "unpack.h"
 
 extern char** environ;
@@ -150,6 +152,7 @@ int main(int argc, char** argv) {
   std::string make_only;
   bool decode_only = false;
   bool encode_only = false;
+  bool sound_only = false;
   bool bundle_only = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -164,6 +167,8 @@ int main(int argc, char** argv) {
       decode_only = true;
     else if (arg == "--encode-only")
       encode_only = true;
+    else if (arg == "--sound-only")
+      sound_only = true;
     else if (arg == "--size-mib")
       size_mib = std::stoul(next());
     else if (arg == "--chunks")
@@ -179,7 +184,8 @@ int main(int argc, char** argv) {
                    "usage: asrkit-bench [--size-mib N] [--chunks N] [--repeat N] [--folder DIR] "
                    "[--bundle]\n"
                    "       asrkit-bench --decode-only [--repeat N]\n"
-                   "       asrkit-bench --encode-only\n");
+                   "       asrkit-bench --encode-only\n"
+                   "       asrkit-bench --sound-only [--repeat N]\n");
       return 2;
     }
   }
@@ -187,6 +193,7 @@ int main(int argc, char** argv) {
   const int decode_runs = std::max(repeat * 3, 7);
   if (decode_only) return asrkit::bench::RunDecodeBench(decode_runs);
   if (encode_only) return asrkit::bench::RunImageQualityBench();
+  if (sound_only) return asrkit::bench::RunSoundBench(decode_runs);
   if (!make_only.empty()) {
     const Bytes archive = MakeArchive(size_mib << 20, chunks);
     WriteRaw(make_only, archive.data(), archive.size());
@@ -426,5 +433,7 @@ int main(int argc, char** argv) {
   fs::remove_all(folder);
   const int decode = asrkit::bench::RunDecodeBench(decode_runs);
   const int encode = asrkit::bench::RunImageQualityBench();
-  return decode != 0 ? decode : encode;
+  std::printf("\n");
+  const int sound = asrkit::bench::RunSoundBench(decode_runs);
+  return decode != 0 ? decode : encode != 0 ? encode : sound;
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes a small seed corpus for each fuzz target into OUT/<target>/."""
 import pathlib
+import shutil
 import struct
+import subprocess
 import sys
 import zlib
 
@@ -175,7 +177,29 @@ SEEDS = {
         "bmp_bit_fields": bmp(2, 1, 16, bytes(range(4)), palette=struct.pack("<III", 0x7C00, 0x03E0, 0x001F),
                               compression=3),
     },
+    # Sound files: WAVE in the encodings the readers decode; Ogg Vorbis is
+    # added by main() when sox can make it.
+    "fuzz_sound": {
+        "pcm16_stereo": b"RIFF" + struct.pack("<I", 52) + b"WAVEfmt " + struct.pack("<IHHIIHH", 16, 1, 2, 8000, 32000, 4, 16)
+        + b"data" + struct.pack("<I", 16) + bytes(range(16)),
+        "ima_adpcm": b"RIFF" + struct.pack("<I", 80) + b"WAVEfmt " + struct.pack("<IHHIIHHHH", 20, 0x11, 2, 8000, 8000, 16, 4, 2, 9)
+        + b"data" + struct.pack("<I", 40) + bytes((i * 53) & 255 for i in range(40)),
+        "ms_adpcm": b"RIFF" + struct.pack("<I", 100) + b"WAVEfmt " + struct.pack("<IHHIIHHHHH", 50, 2, 1, 8000, 4000, 12, 4, 32, 12, 7)
+        + struct.pack("<14h", 256, 0, 512, -256, 0, 0, 192, 64, 240, 0, 460, -208, 392, -232)
+        + b"data" + struct.pack("<I", 30) + bytes([0]) + struct.pack("<hhh", 16, 200, 100)
+        + bytes((i * 29) & 255 for i in range(23)),
+        "ulaw_44k": b"RIFF" + struct.pack("<I", 44) + b"WAVEfmt " + struct.pack("<IHHIIHH", 16, 7, 1, 44100, 44100, 1, 8)
+        + b"data" + struct.pack("<I", 8) + bytes(range(0, 256, 32)),
+        "ogg_header_only": b"OggS" + bytes(60),
+    },
 }
+
+
+def ogg_seed(folder: pathlib.Path) -> None:
+    """A short Ogg Vorbis file, made by sox where it is installed."""
+    if shutil.which("sox"):
+        subprocess.run(["sox", "-n", "-r", "8000", "-c", "1", str(folder / "vorbis.ogg"),
+                        "synth", "0.05", "sine", "440"], check=False)
 
 
 def main() -> None:
@@ -185,6 +209,7 @@ def main() -> None:
         folder.mkdir(parents=True, exist_ok=True)
         for name, data in seeds.items():
             (folder / name).write_bytes(data)
+    ogg_seed(out / "fuzz_sound")
 
 
 if __name__ == "__main__":

@@ -3,7 +3,7 @@
 
 _asrkit() {
   # Each command's positionals and options. A new command is one line in
-  # each table. ARCHIVE, FILE and IMAGE complete file names, DIR folders,
+  # each table. ARCHIVE, FILE, IMAGE and AUDIO complete file names, DIR folders,
   # and N nothing; a name ending in "..." may repeat.
   local -A positionals=(
     [list]="ARCHIVE"
@@ -15,6 +15,7 @@ _asrkit() {
     [export-payloads]="ARCHIVE"
     [import-payload]="ARCHIVE N FILE"
     [import-image]="ARCHIVE N IMAGE"
+    [import-sound]="ARCHIVE N AUDIO"
     [info]="ARCHIVE N"
     [unpack]="ARCHIVE DIR"
     [pack]="DIR"
@@ -26,8 +27,9 @@ _asrkit() {
     [export-payload]="--png"
     [import-payload]="-o --output --compression"
     [import-image]="--resize -o --output --compression"
+    [import-sound]="--resample -o --output --compression"
     [unpack]="-f --force --png"
-    [pack]="-o --output --compression"
+    [pack]="-o --output --compression --convert-sounds"
     [convert]="-o --output --compression"
   )
 
@@ -100,7 +102,7 @@ _asrkit() {
   esac
 
   case $kind in
-    ARCHIVE | FILE | IMAGE) _asrkit_files -f ;;
+    ARCHIVE | FILE | IMAGE | AUDIO) _asrkit_files -f ;;
     DIR) _asrkit_files -d ;;
   esac
   return 0

@@ -106,12 +106,13 @@ struct Field {
 
 struct RawEntry {
   bool object = true;
-  Field kind, tag, file, name, header, size, hash, png_size, png_hash, dds_header;
+  Field kind, tag, file, name, header, size, hash, png_size, png_hash, dds_header, sound_layout;
 
   Field* Named(const std::string& key) {
     if (key == "png_size") return &png_size;
     if (key == "png_xxh64") return &png_hash;
     if (key == "dds_header") return &dds_header;
+    if (key == "sound_layout") return &sound_layout;
     if (key == "kind") return &kind;
     if (key == "tag") return &tag;
     if (key == "file") return &file;
@@ -274,6 +275,24 @@ Status ReadPng(const RawEntry& raw, const std::string& where, ManifestEntry& ent
   return Status::Ok();
 }
 
+// A sound's recorded layout: a RIFF WAVE file in hex, on a ".wav" payload.
+Status ReadSoundLayout(const RawEntry& raw, const std::string& where, ManifestEntry& entry) {
+  if (raw.sound_layout.type == Field::Type::kMissing) return Status::Ok();
+  if (entry.kind != ManifestEntry::Kind::kPayload || !entry.file.ends_with(".wav")) {
+    return Malformed(where, "\"sound_layout\" belongs to a payload file ending in \".wav\"");
+  }
+  std::string layout;
+  if (Status status = TakeString(raw.sound_layout, "sound_layout", where, layout); !status.ok()) {
+    return status;
+  }
+  if (!ParseHex(layout, entry.sound_layout) || entry.sound_layout.size() < 12 ||
+      !std::equal(entry.sound_layout.begin(), entry.sound_layout.begin() + 4, "RIFF") ||
+      !std::equal(entry.sound_layout.begin() + 8, entry.sound_layout.begin() + 12, "WAVE")) {
+    return Malformed(where, "\"sound_layout\" is not a RIFF WAVE file in hex");
+  }
+  return Status::Ok();
+}
+
 Status ReadEntry(const RawEntry& raw, const std::string& where, ManifestEntry& entry) {
   if (!raw.object) return {ErrorKind::kMalformed, where + "is not an object"};
   std::string kind, tag, hash;
@@ -305,6 +324,7 @@ Status ReadEntry(const RawEntry& raw, const std::string& where, ManifestEntry& e
       return Malformed(
           where, "a chunk of " + std::to_string(entry.size) + " bytes is shorter than its tag");
     }
+    if (Status status = ReadSoundLayout(raw, where, entry); !status.ok()) return status;
     return ReadPng(raw, where, entry);
   }
 
@@ -331,6 +351,7 @@ Status ReadEntry(const RawEntry& raw, const std::string& where, ManifestEntry& e
                                 std::to_string(k) + " bytes and a payload of " +
                                 std::to_string(entry.size));
   }
+  if (Status status = ReadSoundLayout(raw, where, entry); !status.ok()) return status;
   return ReadPng(raw, where, entry);
 }
 
@@ -433,6 +454,10 @@ std::string WriteManifest(const Manifest& manifest) {
       text += HashText(entry.png->hash);
       text += "\",\"dds_header\":\"";
       text += Hex(entry.png->dds_header);
+    }
+    if (!entry.sound_layout.empty()) {
+      text += "\",\"sound_layout\":\"";
+      text += Hex(entry.sound_layout);
     }
     text += "\"}";
     first = false;

@@ -24,6 +24,10 @@
 // "compression" ("zlb" or "zbb"), "wrapper_field" (the wrapper's unknown
 // field as read) and for "zbb" "block_size", so that pack writes the same
 // wrapper back. Without them the archive was uncompressed.
+//
+// A sound that pack --convert-sounds can encode again adds "sound_layout",
+// in hex: the payload as unpacked with its data chunk emptied, the layout
+// (and the other chunks) a changed or replacing sound is converted into.
 #pragma once
 
 #include <array>
@@ -58,6 +62,9 @@ struct ManifestEntry {
     std::vector<std::uint8_t> dds_header;  // 128 bytes, "DDS " first
   };
   std::optional<Png> png;
+
+  // A sound's payload without its samples; empty when not recorded.
+  std::vector<std::uint8_t> sound_layout;
 };
 
 struct Manifest {

@@ -15,6 +15,7 @@
 #include "payload_file.h"
 #include "resource_chunk.h"
 #include "safe_names.h"
+#include "sound_convert_file.h"
 #include "texture_png.h"
 
 namespace asrkit {
@@ -195,10 +196,62 @@ Status ReadTexturePng(FolderTree& tree, ArchiveState& state, std::int32_t i,
   return Status::Ok();
 }
 
+// Chunk i from a sound converted into its layout (pack --convert-sounds):
+// the ".ogg" beside its ".wav" file when the ".wav" is gone or older, else
+// the ".wav" when it changed. `taken` names the file used, and stays empty,
+// with nothing done, when the ".wav" stands as unpacked.
+Status ReadConvertedSound(FolderTree& tree, ArchiveState& state, std::int32_t i,
+                          const ManifestEntry& entry, std::string& taken) {
+  taken.clear();
+  const std::string ogg_file = OggBeside(entry.file);
+  if (ogg_file.empty()) return Status::Ok();
+  FileFacts ogg;
+  FileFacts wav;
+  if (Status status = tree.Stat(ogg_file, ogg); !status.ok()) return status;
+  if (Status status = tree.Stat(entry.file, wav); !status.ok()) return status;
+  for (const auto& [file, facts] : {std::pair{ogg_file, ogg}, std::pair{entry.file, wav}}) {
+    if (facts.type == FileFacts::Type::kLink) {
+      return {ErrorKind::kCannotOpen,
+              "Cannot open (a link, which is not followed): " + tree.PathOf(file)};
+    }
+  }
+  const bool wav_missing = wav.type == FileFacts::Type::kMissing;
+  std::vector<std::uint8_t> original;
+  std::string source;
+  std::vector<std::uint8_t> audio;
+  if (wav.type == FileFacts::Type::kFile) {
+    if (Status status = ReadWhole(tree, entry.file, original); !status.ok()) return status;
+  }
+  const bool wav_as_unpacked = wav.type == FileFacts::Type::kFile && SameContent(entry, original);
+  if (ogg.type == FileFacts::Type::kFile && (wav_missing || ogg.modified > wav.modified)) {
+    source = ogg_file;
+    if (Status status = ReadWhole(tree, ogg_file, audio); !status.ok()) return status;
+  } else if (wav.type == FileFacts::Type::kFile && !wav_as_unpacked) {
+    source = entry.file;
+    audio = original;
+  } else {
+    return Status::Ok();
+  }
+  std::span<const std::uint8_t> layout = entry.sound_layout;
+  if (layout.empty() && wav_as_unpacked) layout = original;
+  if (layout.empty()) {
+    return {ErrorKind::kUnsupported, "Cannot convert " + tree.PathOf(source) +
+                                         ": the manifest records no sound layout for " +
+                                         entry.file +
+                                         " (unpack records it for every sound it can encode)"};
+  }
+  const SoundFromFile converted = ConvertSoundFile(audio, tree.PathOf(source), layout);
+  if (!converted.status.ok()) return converted.status;
+  KeepHeaderOnly(state, i, entry);
+  if (Status status = ImportPayloadBytes(state, i, converted.wav); !status.ok()) return status;
+  taken = source;
+  return Status::Ok();
+}
+
 }  // namespace
 
 PackResult Pack(const std::string& folder, const std::string& archive, ProgressSink& progress,
-                Compression compression) {
+                const PackOptions& options) {
   PackResult result;
   FolderTree tree;
   if (result.status = tree.Open(folder); !result.status.ok()) return result;
@@ -233,9 +286,13 @@ PackResult Pack(const std::string& folder, const std::string& archive, ProgressS
     ByteBuffer block = std::move(blocks[static_cast<std::size_t>(i)]);
     bool changed = false;
     bool from_png = false;
+    std::string sound;
     if (entry.kind == ManifestEntry::Kind::kPayload) {
       result.status = ReadTexturePng(tree, state, i, entry, from_png);
-      if (result.status.ok() && !from_png) {
+      if (result.status.ok() && options.convert_sounds) {
+        result.status = ReadConvertedSound(tree, state, i, entry, sound);
+      }
+      if (result.status.ok() && !from_png && sound.empty()) {
         result.status = ReadPayloadChunk(tree, state, i, entry, std::move(block), changed);
       }
     } else {
@@ -243,6 +300,7 @@ PackResult Pack(const std::string& folder, const std::string& archive, ProgressS
     }
     if (!result.status.ok()) return result;
     if (from_png) result.changed.push_back(PngBeside(entry.file));
+    if (!sound.empty()) result.changed.push_back(sound);
     if (changed) result.changed.push_back(entry.file);
     total += state.ChunkSizes[static_cast<std::size_t>(i)];
     if (total > kMostArchiveBytes) {
@@ -253,7 +311,7 @@ PackResult Pack(const std::string& folder, const std::string& archive, ProgressS
     progress.SetPosition(i);
   }
   SecondHalf saving(progress, count);
-  result.status = SaveArchive(state, archive, ChosenWrapper(compression, manifest.wrapper), saving);
+  result.status = SaveArchive(state, archive, ChosenWrapper(options.compression, manifest.wrapper), saving);
   if (result.status.ok()) result.chunks = count;
   return result;
 }

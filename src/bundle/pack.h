@@ -12,11 +12,19 @@
 
 namespace asrkit {
 
+struct PackOptions {
+  // A changed ".wav" payload file, or an ".ogg" beside it that is newer or
+  // stands alone, is converted into the sound's layout as import-sound
+  // --resample converts, rather than taken as it is.
+  bool convert_sounds = false;
+  Compression compression = Compression::kKeep;
+};
+
 struct PackResult {
   Status status;
   std::int32_t chunks = 0;
   // Manifest paths of the files that differ from unpack's, and of the PNGs
-  // taken in place of their DDS files.
+  // and Ogg files taken in place of their DDS and WAV files.
   std::vector<std::string> changed;
 };
 
@@ -32,13 +40,15 @@ struct PackResult {
 // the one the manifest recorded, when that file is gone). A missing, linked
 // or unreadable file, a manifest that does not parse or match, a picture
 // that cannot be encoded, or a result of 2 GiB or more is refused before
-// anything is written. Progress: maximum twice the chunk count, the first
-// half reading the files, the second saving.
+// anything is written. With `options.convert_sounds`, sounds are converted
+// (see PackOptions) into the layout the manifest recorded, or that of the
+// ".wav" file as unpacked; a sound that cannot be decoded or converted is
+// refused too. Progress: maximum twice the chunk count, the first half
+// reading the files, the second saving.
 //
 // The archive is written in the wrapper the manifest records, or the one
-// `compression` chooses instead.
+// `options.compression` chooses instead.
 PackResult Pack(const std::string& folder, const std::string& archive,
-                ProgressSink& progress = NoProgress(),
-                Compression compression = Compression::kKeep);
+                ProgressSink& progress = NoProgress(), const PackOptions& options = {});
 
 }  // namespace asrkit

@@ -12,6 +12,7 @@
 #include "manifest.h"
 #include "resource_chunk.h"
 #include "safe_names.h"
+#include "sound_convert_file.h"
 #include "texture_png.h"
 
 namespace asrkit {
@@ -97,6 +98,7 @@ UnpackResult Unpack(const ArchiveState& state, const std::string& folder,
       content = chunk.subspan(k);
       ++result.payload_files;
       if (path.adjusted) ++result.adjusted_names;
+      if (extension == kSoundExtension) entry.sound_layout = SoundLayout(content);
       if (texture) {
         if (result.status = WritePng(tree, content, force, entry, result); !result.status.ok()) {
           return result;

@@ -14,17 +14,20 @@ namespace asrkit::cli {
 
 namespace {
 
-struct PackOptions {
+struct PackCommandOptions {
   std::string folder;
   std::string archive;
   std::string compression = "keep";
+  bool convert_sounds = false;
 };
 
-int RunPack(const PackOptions& options) {
+int RunPack(const PackCommandOptions& options) {
   PackResult result;
   {
     TerminalProgress progress;
-    result = Pack(options.folder, options.archive, progress, CompressionOf(options.compression));
+    result = Pack(options.folder, options.archive, progress,
+                  {.convert_sounds = options.convert_sounds,
+                   .compression = CompressionOf(options.compression)});
   }
   if (!result.status.ok()) {
     PrintError(result.status);
@@ -39,7 +42,7 @@ int RunPack(const PackOptions& options) {
 }  // namespace
 
 void AddPackCommand(CLI::App& app, int& exit_code) {
-  auto options = std::make_shared<PackOptions>();
+  auto options = std::make_shared<PackCommandOptions>();
   CLI::App* command = app.add_subcommand(
       "pack",
       "Rebuild an archive from DIR and its asrkit-manifest.json; changed files replace their "
@@ -47,6 +50,9 @@ void AddPackCommand(CLI::App& app, int& exit_code) {
   command->add_option("DIR", options->folder, "Folder made by unpack")->required();
   command->add_option("-o,--output", options->archive, "Archive to write")->required();
   AddCompressionOption(*command, options->compression);
+  command->add_flag("--convert-sounds", options->convert_sounds,
+                    "Encode a changed .wav, or an .ogg put in its place, in the sound's own "
+                    "layout, resampled to its rate, as import-sound --resample does");
   command->callback([options, &exit_code] { exit_code = RunPack(*options); });
 }
 

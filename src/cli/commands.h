@@ -32,6 +32,7 @@ void AddConvertCommand(CLI::App& app, int& exit_code);
 #ifdef ASRKIT_HAVE_PREVIEW
 void AddInfoCommand(CLI::App& app, int& exit_code);
 void AddImportImageCommand(CLI::App& app, int& exit_code);
+void AddImportSoundCommand(CLI::App& app, int& exit_code);
 #endif
 
 }  // namespace asrkit::cli

@@ -48,6 +48,7 @@ int RunCommand(int argc, char** argv) {
 #ifdef ASRKIT_HAVE_PREVIEW
   AddInfoCommand(app, exit_code);
   AddImportImageCommand(app, exit_code);
+  AddImportSoundCommand(app, exit_code);
 #endif
 
   // The parser would call a mistyped command "a subcommand is required".

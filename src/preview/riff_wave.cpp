@@ -6,6 +6,7 @@
 #include <string>
 
 #include "adpcm_decode.h"
+#include "riff_chunks.h"
 
 namespace asrkit::preview {
 
@@ -81,28 +82,19 @@ struct Chunks {
 
 Chunks FindChunks(std::span<const std::uint8_t> bytes) {
   Chunks found;
-  std::size_t at = 12;
-  while (bytes.size() >= 8 && at <= bytes.size() - 8) {
-    const std::uint8_t* head = bytes.data() + at;
-    const std::uint32_t declared = U32(head + 4);
-    const std::size_t body = at + 8;
-    const std::size_t present = std::min<std::size_t>(declared, bytes.size() - body);
-    const auto contents = bytes.subspan(body, present);
-    if (std::memcmp(head, "fmt ", 4) == 0 && !found.has_format) {
+  for (const RiffChunk& chunk : WalkRiffChunks(bytes)) {
+    if (chunk.tag == "fmt " && !found.has_format) {
       found.has_format = true;
-      found.format = contents;
-      found.format_declared = declared;
-    } else if (std::memcmp(head, "data", 4) == 0 && !found.has_data) {
+      found.format = chunk.contents;
+      found.format_declared = chunk.declared;
+    } else if (chunk.tag == "data" && !found.has_data) {
       found.has_data = true;
-      found.data = contents;
-      found.data_declared = declared;
-    } else if (std::memcmp(head, "fact", 4) == 0 && !found.has_fact && present >= 4) {
+      found.data = chunk.contents;
+      found.data_declared = chunk.declared;
+    } else if (chunk.tag == "fact" && !found.has_fact && chunk.contents.size() >= 4) {
       found.has_fact = true;
-      found.fact_frames = U32(contents.data());
+      found.fact_frames = U32(chunk.contents.data());
     }
-    if (present < declared) break;
-    // Chunks of odd size are followed by a pad byte.
-    at = body + present + (declared & 1);
   }
   return found;
 }
