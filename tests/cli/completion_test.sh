@@ -55,10 +55,10 @@ run_cases() {
   check "--compression --help --output --resize -o" asrkit import-image -
   check "notes.txt" asrkit import-image level1.asr 2 no
   check "out.asr" asrkit import-image --resize level1.asr 2 notes.txt -o ou
-  check "--help --output --resample -o" asrkit import-sound -
+  check "--compression --help --output --resample -o" asrkit import-sound -
   check "notes.txt" asrkit import-sound --resample level1.asr 2 no
   check "levels" asrkit pack lev
-  check "--convert-sounds --help --output -o" asrkit pack -
+  check "--compression --convert-sounds --help --output -o" asrkit pack -
   check "out.asr" asrkit pack levels -o ou
   check "" asrkit frobnicate ""
 }
