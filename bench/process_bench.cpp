@@ -5,7 +5,12 @@
 //
 //   asrkit-process-bench [--runs N] [--folder DIR] [--size-mib N] [--chunks N]
 //                        [--list-size-mib N] [--list-chunks N]
+//                        [--zlib-size-mib N] [--zlib-chunks N] [--zlib-only]
 //                        [--asrkit BIN] [--window BIN | --no-window]
+//
+// The compressed rows use an archive of their own (--zlib-size-mib, 128 by
+// default), converted by asrkit into AsuraZlb and AsuraZbb before they run;
+// --zlib-only runs those rows alone.
 //
 // The programs default to the ones built beside this one. Output the commands
 // print goes to /dev/null, so that a row measures the process, not a reader.
@@ -134,6 +139,7 @@ std::string Beside(const std::string& self, const char* name) {
 // byte changed, as long as it was.
 void MakeFilesInChild(const std::string& path, std::size_t mib, std::size_t chunks,
                       const std::string& chunk_path) {
+  std::fflush(nullptr);  // or the child prints what is buffered a second time
   const pid_t pid = ::fork();
   if (pid == 0) {
     const auto bytes = asrkit::bench::MakeArchive(mib << 20, chunks);
@@ -156,69 +162,37 @@ void MakeFilesInChild(const std::string& path, std::size_t mib, std::size_t chun
   }
 }
 
-}  // namespace
+// The programs a group of rows runs, and where its files go.
+struct Setup {
+  std::string self;  // this program: the floor programs are built beside it
+  std::string asrkit;
+  std::string window;  // empty: no window row
+  std::string folder;
+  int runs = 0;
 
-int main(int argc, char** argv) {
-  const std::string self = fs::canonical("/proc/self/exe");
-  std::size_t size_mib = 256, chunks = 65536, list_mib = 16, list_chunks = 1 << 20;
-  int runs = 7;
-  std::string folder = fs::temp_directory_path() / "asrkit-process-bench";
-  std::string asrkit = ASRKIT_CLI;
-  std::string window = ASRKIT_WINDOW_OPEN;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
-    if (arg == "--runs")
-      runs = std::stoi(next());
-    else if (arg == "--folder")
-      folder = next();
-    else if (arg == "--size-mib")
-      size_mib = std::stoul(next());
-    else if (arg == "--chunks")
-      chunks = std::stoul(next());
-    else if (arg == "--list-size-mib")
-      list_mib = std::stoul(next());
-    else if (arg == "--list-chunks")
-      list_chunks = std::stoul(next());
-    else if (arg == "--asrkit")
-      asrkit = next();
-    else if (arg == "--window")
-      window = next();
-    else if (arg == "--no-window")
-      window.clear();
-    else {
-      std::fprintf(stderr,
-                   "usage: asrkit-process-bench [--runs N] [--folder DIR] [--size-mib N] "
-                   "[--chunks N]\n"
-                   "       [--list-size-mib N] [--list-chunks N] [--asrkit BIN] "
-                   "[--window BIN | --no-window]\n");
-      return 2;
-    }
-  }
-  const std::string floor_check = Beside(self, "asrkit-floor-check");
-  const std::string floor_import = Beside(self, "asrkit-floor-import");
+  std::string Floor(const char* name) const { return Beside(self, name); }
+};
 
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  const std::string big = folder + "/big.asr";
-  const std::string many = folder + "/many.asr";
-  const std::string chunk = folder + "/chunk1.bin";
-  const std::string out = folder + "/out.asr";
+// check, list, import-chunk and the window on plain archives.
+void PlainRows(const Setup& setup, std::size_t size_mib, std::size_t chunks, std::size_t list_mib,
+               std::size_t list_chunks) {
+  const std::string& asrkit = setup.asrkit;
+  const std::string floor_check = setup.Floor("asrkit-floor-check");
+  const std::string floor_import = setup.Floor("asrkit-floor-import");
+  const int runs = setup.runs;
+  const std::string big = setup.folder + "/big.asr";
+  const std::string many = setup.folder + "/many.asr";
+  const std::string chunk = setup.folder + "/chunk1.bin";
+  const std::string out = setup.folder + "/out.asr";
   // Made by a child that exits, so that this process stays small: a spawned
   // child shares its memory until exec, and takes its peak along.
   MakeFilesInChild(big, size_mib, chunks, chunk);
   MakeFilesInChild(many, list_mib, list_chunks, "");
   const auto big_size = static_cast<std::size_t>(fs::file_size(big));
   const auto many_size = static_cast<std::size_t>(fs::file_size(many));
-  const std::string runtime = folder + "/runtime";
-  fs::create_directory(runtime);
-  fs::permissions(runtime, fs::perms::owner_all);
-  ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
-  std::printf("asrkit: %s\n", asrkit.c_str());
-  std::printf("%s: %zu bytes, %zu chunks; %s: %zu bytes, %zu chunks; %d pairs A B\n\n", big.c_str(),
-              big_size, chunks, many.c_str(), many_size, list_chunks, runs);
+  std::printf("\n%s: %zu bytes, %zu chunks; %s: %zu bytes, %zu chunks; %d pairs A B\n\n",
+              big.c_str(), big_size, chunks, many.c_str(), many_size, list_chunks, runs);
   Header();
 
   const Pairing check = Pair({asrkit, "check", big}, {floor_check, big}, runs, {});
@@ -238,8 +212,8 @@ int main(int argc, char** argv) {
   Row("asrkit import-chunk big 1 C -o OUT", "read, replace, write, fsync", import, 1.15);
 
   Pairing window_row;
-  if (!window.empty() && fs::exists(window)) {
-    window_row = Pair({window, big}, {asrkit, "check", big}, runs, {});
+  if (!setup.window.empty() && fs::exists(setup.window)) {
+    window_row = Pair({setup.window, big}, {asrkit, "check", big}, runs, {});
     Row("window: open + list (big, offscreen)", "asrkit check (big)", window_row, 1.2, false);
   }
 
@@ -256,6 +230,124 @@ int main(int argc, char** argv) {
   std::printf("%-44s %7.1f MiB\n", "asrkit import-chunk (big)", MiB(import.a_peak));
   if (!window_row.ratios.empty())
     std::printf("%-44s %7.1f MiB\n", "window: open + list (big)", MiB(window_row.a_peak));
+
+  fs::remove(big);
+  fs::remove(many);
+  fs::remove(chunk);
+  fs::remove(out);
+  fs::remove(out + ".backup");
+}
+
+// check and convert on the zlib wrappers, against zlib on one core.
+void ZlibRows(const Setup& setup, std::size_t size_mib, std::size_t chunks) {
+  const std::string& asrkit = setup.asrkit;
+  const std::string floor_inflate = setup.Floor("asrkit-floor-inflate");
+  const std::string floor_deflate = setup.Floor("asrkit-floor-deflate");
+  const int runs = setup.runs;
+  const std::string plain = setup.folder + "/plain.asr";
+  const std::string zlb = setup.folder + "/zlb.asr";
+  const std::string zbb = setup.folder + "/zbb.asr";
+  const std::string out = setup.folder + "/out.asr";
+  MakeFilesInChild(plain, size_mib, chunks, "");
+  Spawn({asrkit, "convert", plain, "-o", zlb, "--compression", "zlb"});
+  Spawn({asrkit, "convert", plain, "-o", zbb, "--compression", "zbb"});
+  const auto plain_size = static_cast<std::size_t>(fs::file_size(plain));
+  std::printf(
+      "\n%s: %zu bytes, %zu chunks; as AsuraZlb %zu bytes, as AsuraZbb %zu bytes; "
+      "%d pairs A B\n\n",
+      plain.c_str(), plain_size, chunks, static_cast<std::size_t>(fs::file_size(zlb)),
+      static_cast<std::size_t>(fs::file_size(zbb)), runs);
+  Header();
+
+  const Pairing check_zlb = Pair({asrkit, "check", zlb}, {floor_inflate, zlb}, runs, {});
+  Row("asrkit check (AsuraZlb)", "read whole + inflate + walk", check_zlb, 1.15);
+  const Pairing check_zbb = Pair({asrkit, "check", zbb}, {floor_inflate, zbb}, runs, {});
+  Row("asrkit check (AsuraZbb)", "the same, block by block", check_zbb, 0.75);
+
+  const auto remove_out = [&] {
+    fs::remove(out);
+    fs::remove(out + ".backup");
+  };
+  const Pairing to_zlb = Pair({asrkit, "convert", plain, "-o", out, "--compression", "zlb"},
+                              {floor_deflate, plain, out, "zlb"}, runs, remove_out);
+  Row("asrkit convert --compression zlb", "read, deflate, write, fsync", to_zlb, 1.15);
+  const Pairing to_zbb = Pair({asrkit, "convert", plain, "-o", out, "--compression", "zbb"},
+                              {floor_deflate, plain, out, "zbb"}, runs, remove_out);
+  Row("asrkit convert --compression zbb", "the same, block by block", to_zbb, 0.75);
+
+  std::printf("\npeak resident memory of the child (largest of the runs):\n");
+  const double plain_kib = static_cast<double>(plain_size) / 1024;
+  MemoryRow("asrkit check (AsuraZlb)", check_zlb.a_peak, 1.05 * plain_kib + 16 * 1024,
+            "1.05 x inflated + 16 MiB");
+  std::printf("%-44s %7.1f MiB   (inflated %.1f MiB)\n", "floor: read + inflate + walk (Zlb)",
+              MiB(check_zlb.b_peak), MiB(plain_kib));
+  std::printf("%-44s %7.1f MiB\n", "asrkit check (AsuraZbb)", MiB(check_zbb.a_peak));
+  std::printf("%-44s %7.1f MiB\n", "asrkit convert --compression zlb", MiB(to_zlb.a_peak));
+  std::printf("%-44s %7.1f MiB\n", "asrkit convert --compression zbb", MiB(to_zbb.a_peak));
+  remove_out();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string self = fs::canonical("/proc/self/exe");
+  std::size_t size_mib = 256, chunks = 65536, list_mib = 16, list_chunks = 1 << 20;
+  std::size_t zlib_mib = 128, zlib_chunks = 32768;
+  bool zlib_only = false;
+  int runs = 7;
+  std::string folder = fs::temp_directory_path() / "asrkit-process-bench";
+  std::string asrkit = ASRKIT_CLI;
+  std::string window = ASRKIT_WINDOW_OPEN;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
+    if (arg == "--runs")
+      runs = std::stoi(next());
+    else if (arg == "--folder")
+      folder = next();
+    else if (arg == "--size-mib")
+      size_mib = std::stoul(next());
+    else if (arg == "--chunks")
+      chunks = std::stoul(next());
+    else if (arg == "--list-size-mib")
+      list_mib = std::stoul(next());
+    else if (arg == "--list-chunks")
+      list_chunks = std::stoul(next());
+    else if (arg == "--zlib-size-mib")
+      zlib_mib = std::stoul(next());
+    else if (arg == "--zlib-chunks")
+      zlib_chunks = std::stoul(next());
+    else if (arg == "--zlib-only")
+      zlib_only = true;
+    else if (arg == "--asrkit")
+      asrkit = next();
+    else if (arg == "--window")
+      window = next();
+    else if (arg == "--no-window")
+      window.clear();
+    else {
+      std::fprintf(stderr,
+                   "usage: asrkit-process-bench [--runs N] [--folder DIR] [--size-mib N] "
+                   "[--chunks N]\n"
+                   "       [--list-size-mib N] [--list-chunks N] [--zlib-size-mib N] "
+                   "[--zlib-chunks N] [--zlib-only]\n"
+                   "       [--asrkit BIN] [--window BIN | --no-window]\n");
+      return 2;
+    }
+  }
+
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const std::string runtime = folder + "/runtime";
+  fs::create_directory(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  std::printf("asrkit: %s\n", asrkit.c_str());
+
+  const Setup setup{self, asrkit, window, folder, runs};
+  if (!zlib_only) PlainRows(setup, size_mib, chunks, list_mib, list_chunks);
+  ZlibRows(setup, zlib_mib, zlib_chunks);
 
   fs::remove_all(folder);
   return 0;

@@ -1,5 +1,6 @@
-// Writing an archive in a zlib wrapper: the plain content is deflated as it
-// streams from the chunk table into the file, never held whole.
+// Writing an archive in a zlib wrapper: the plain content is deflated on
+// every core as it streams from the chunk table into the file, never held
+// whole.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +19,5 @@ struct ArchiveState;
 // Progress: position i once chunk i is compressed.
 Status WriteWrapped(AtomicFileWriter& writer, const ArchiveState& state,
                     const ArchiveWrapper& wrapper, std::int32_t size, ProgressSink& progress);
-
-// AsuraZbb: blocks of wrapper.block_size bytes, compressed on every core and
-// written in order.
-Status WriteZbb(AtomicFileWriter& writer, const ArchiveState& state, const ArchiveWrapper& wrapper,
-                std::int32_t size, ProgressSink& progress);
 
 }  // namespace asrkit

@@ -118,9 +118,11 @@ struct Deflater::Impl {
   ~Impl() { deflateEnd(&stream); }
 };
 
-Deflater::Deflater(std::size_t buffer_size) : impl_(std::make_unique<Impl>()) {
-  if (deflateInit2(&impl_->stream, kLevel, Z_DEFLATED, kWindowBits, kMemLevel,
-                   Z_DEFAULT_STRATEGY) != Z_OK) {
+Deflater::Deflater(std::size_t buffer_size, DeflateFormat format)
+    : impl_(std::make_unique<Impl>()) {
+  const int bits = format == DeflateFormat::kRaw ? -kWindowBits : kWindowBits;
+  if (deflateInit2(&impl_->stream, kLevel, Z_DEFLATED, bits, kMemLevel, Z_DEFAULT_STRATEGY) !=
+      Z_OK) {
     throw std::bad_alloc();
   }
   impl_->buffer.resize(buffer_size);
@@ -150,10 +152,46 @@ bool Deflater::Compress(std::span<const std::uint8_t> in, bool finish, const Sin
   }
 }
 
+bool Deflater::Flush(const Sink& sink) {
+  z_stream& z = impl_->stream;
+  std::vector<std::uint8_t>& buffer = impl_->buffer;
+  z.next_in = nullptr;
+  z.avail_in = 0;
+  do {
+    z.next_out = buffer.data();
+    z.avail_out = Clamp(buffer.size());
+    deflate(&z, Z_SYNC_FLUSH);
+    const std::size_t made = buffer.size() - z.avail_out;
+    if (made > 0 && !sink({buffer.data(), made})) return false;
+  } while (z.avail_out == 0);
+  return true;
+}
+
+void Deflater::SetDictionary(std::span<const std::uint8_t> before) {
+  if (before.size() > kDeflateWindow) before = before.last(kDeflateWindow);
+  deflateSetDictionary(&impl_->stream, before.data(), static_cast<uInt>(before.size()));
+}
+
 void Deflater::Reset() { deflateReset(&impl_->stream); }
 
 std::int64_t Deflater::total_out() const {
   return static_cast<std::int64_t>(impl_->stream.total_out);
+}
+
+std::uint32_t Adler32(std::uint32_t adler, std::span<const std::uint8_t> bytes) {
+  uLong sum = adler;
+  while (!bytes.empty()) {
+    const uInt step = Clamp(bytes.size());
+    sum = adler32(sum, bytes.data(), step);
+    bytes = bytes.subspan(step);
+  }
+  return static_cast<std::uint32_t>(sum);
+}
+
+std::uint32_t Adler32Combine(std::uint32_t first, std::uint32_t second, std::int64_t second_size) {
+  // The sum depends on the length modulo 65521 only, which z_off_t always holds.
+  return static_cast<std::uint32_t>(
+      adler32_combine(first, second, static_cast<z_off_t>(second_size % 65521)));
 }
 
 std::int64_t DeflateBound(std::int64_t size) {

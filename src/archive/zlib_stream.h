@@ -2,6 +2,7 @@
 // same bytes for the same archive: level 6, a 32 KiB window, memLevel 8.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,14 +53,19 @@ InflateOutcome InflateExactly(std::span<const std::uint8_t> in, std::span<std::u
 // true when the two bytes begin a zlib stream.
 bool IsZlibHeader(std::span<const std::uint8_t> first);
 
-// Deflates one zlib stream after another, handing each full output buffer to
-// a sink; Reset starts the next stream without allocating again.
+// A zlib stream (RFC 1950), or a raw deflate stream (RFC 1951) that is one
+// piece of a zlib stream put together by the caller.
+enum class DeflateFormat { kZlib, kRaw };
+
+// Deflates one stream after another, handing each full output buffer to a
+// sink; Reset starts the next stream without allocating again.
 class Deflater {
  public:
   // Takes the compressed bytes; they are only valid during the call.
   using Sink = std::function<bool(std::span<const std::uint8_t>)>;
 
-  explicit Deflater(std::size_t buffer_size = 256 * 1024);
+  explicit Deflater(std::size_t buffer_size = 256 * 1024,
+                    DeflateFormat format = DeflateFormat::kZlib);
   ~Deflater();
   Deflater(const Deflater&) = delete;
   Deflater& operator=(const Deflater&) = delete;
@@ -67,6 +73,12 @@ class Deflater {
   // Compresses `in`; with `finish`, ends the stream and hands over the rest.
   // false once a sink call has returned false.
   bool Compress(std::span<const std::uint8_t> in, bool finish, const Sink& sink);
+  // Hands over all that was compressed, ending on a byte boundary without
+  // ending the stream (a sync flush): another piece may follow it.
+  bool Flush(const Sink& sink);
+  // Before the first Compress of a raw stream: the bytes just before it in
+  // the whole, which its matches may reach back into (at most a window).
+  void SetDictionary(std::span<const std::uint8_t> before);
   void Reset();
   // Compressed bytes of the current stream so far, handed over or not.
   std::int64_t total_out() const;
@@ -78,5 +90,17 @@ class Deflater {
 
 // The most bytes deflate can make of `size` bytes.
 std::int64_t DeflateBound(std::int64_t size);
+
+// The window a raw piece's dictionary fills.
+inline constexpr std::size_t kDeflateWindow = 32 * 1024;
+
+// The two bytes zlib begins a stream with at the pinned parameters.
+inline constexpr std::array<std::uint8_t, 2> kZlibStreamHeader{0x78, 0x9C};
+
+// zlib's Adler-32 of `bytes` after `adler` (kAdler32Start for none), and of
+// two runs of bytes from their sums, the second `second_size` bytes long.
+inline constexpr std::uint32_t kAdler32Start = 1;
+std::uint32_t Adler32(std::uint32_t adler, std::span<const std::uint8_t> bytes);
+std::uint32_t Adler32Combine(std::uint32_t first, std::uint32_t second, std::int64_t second_size);
 
 }  // namespace asrkit

@@ -17,7 +17,8 @@ void InstallAboutBox(TForm& form) {
 void ShowAboutBox(TForm* owner) {
   const std::string text = std::string("asrkit ") + ASRKIT_VERSION +
                            "\n"
-                           "Inspect and edit Asura archive files.\n"
+                           "Inspect and edit Asura archive files, read and written\n"
+                           "plain or compressed (AsuraZlb, AsuraZbb).\n"
                            "\n"
                            "Copyright (c) 2026 the asrkit authors, under the MIT licence.\n"
                            "The libraries it uses and their licences:\n" ASRKIT_NOTICES

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "Main.h"
+#include "MainWindowDescription.h"
 #include "archive_state.h"
 #include "messages.h"
 #include "pack.h"
@@ -71,7 +72,9 @@ void TForm1::PackFromFolder() {
   const bool replacesShown = SameFile(target.FileName, archivePath_);
   if (replacesShown && !CanLoseChanges()) return;
   FormProgress progress(this);
-  const asrkit::PackResult result = asrkit::Pack(folder.Folder, target.FileName, progress);
+  // The first entry keeps the form the manifest records.
+  const asrkit::PackResult result = asrkit::Pack(folder.Folder, target.FileName, progress,
+                                                 SaveFilterCompression(target.FilterIndex));
   if (!result.status.ok()) {
     AddLogLine(this, result.status.message());
     return;

@@ -176,14 +176,25 @@ bool TForm1::SaveAs() {
   }
   AddLogLine(this, msg::kSavingFile);
   SaveFileDialog->FileName = OpenFileDialog->FileName;
+  SaveFileDialog->FilterIndex = 1;
   if (!SaveFileDialog->Execute()) {
     AddLogLine(this, msg::kCancelled);
     return false;
   }
+  const asrkit::ArchiveWrapper wrapper =
+      asrkit::ChosenWrapper(SaveFilterCompression(SaveFileDialog->FilterIndex), State.Wrapper);
   FormProgress progress(this);
-  const asrkit::Status status = asrkit::SaveArchive(State, SaveFileDialog->FileName, progress);
+  const asrkit::Status status =
+      asrkit::SaveArchive(State, SaveFileDialog->FileName, wrapper, progress);
   AddLogLine(this, status.ok() ? msg::kSaved : std::string_view(status.message()));
   if (!status.ok()) return false;
+  if (wrapper.kind != State.Wrapper.kind) {
+    // What was saved is the archive the window holds: the next save, in the
+    // form it is in, writes this one.
+    State.Wrapper = wrapper;
+    AddLogLine(this,
+               "The archive is " + std::string(asrkit::WrapperName(wrapper.kind)) + " from now on");
+  }
   history_.MarkSaved();
   UpdateCaption();
   return true;

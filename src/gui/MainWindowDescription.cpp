@@ -47,12 +47,19 @@ const Grid kGrids[] = {{&F::Tabela, 6, 2, 16, kColWidths, &F::TabelaDblClick, &F
                         &F::TabelaContextPopup, &F::TabelaFindItem, &F::TabelaDragFile}};
 
 // The filter texts as stored: description|patterns pairs, with the
-// descriptions' padding kept because the dialog shows them verbatim.
+// descriptions' padding kept because the dialog shows them verbatim. The save
+// dialog's entries choose the form an archive is written in (see
+// SaveFilterCompression); the first, selected as the dialog opens, keeps the
+// form the archive is in.
 const Dialog kDialogs[] = {
     {&F::OpenFileDialog, "OpenFileDialog",
      "*.asr,*.pc        |*.asr;*.pc;*.ent;*.prf;*.ext;*.ept|All files (*.*)|*.*"},
     {&F::SaveFileDialog, "SaveFileDialog",
-     "Asura File        |*.asr;*.pc;*.ent;*.prf;*.ext;*.ept|All Files (*.*)|*.*"},
+     "Asura File        |*.asr;*.pc;*.ent;*.prf;*.ext;*.ept|"
+     "Asura File, uncompressed|*.asr;*.pc;*.ent;*.prf;*.ext;*.ept|"
+     "Asura File, AsuraZlb|*.asr;*.pc;*.ent;*.prf;*.ext;*.ept|"
+     "Asura File, AsuraZbb|*.asr;*.pc;*.ent;*.prf;*.ext;*.ept|"
+     "All Files (*.*)|*.*"},
     {&F::BlockFromFileDialog, "BlockFromFileDialog", "*.bin     |*.bin|All Files (*.*)|*.*"},
     {&F::LoadDataDialog, "LoadDataDialog", ""},
 };
@@ -78,3 +85,16 @@ const toolkit::TFormDescription<TForm1> kForm{
 }  // namespace
 
 const toolkit::TFormDescription<TForm1>& MainWindowDescription() { return kForm; }
+
+asrkit::Compression SaveFilterCompression(int FilterIndex) {
+  switch (FilterIndex) {
+    case 2:
+      return asrkit::Compression::kNone;
+    case 3:
+      return asrkit::Compression::kZlb;
+    case 4:
+      return asrkit::Compression::kZbb;
+    default:  // the first entry, and All Files
+      return asrkit::Compression::kKeep;
+  }
+}

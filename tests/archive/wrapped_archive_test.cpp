@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -170,24 +171,58 @@ TEST(WrappedSaveTest, ChosenWrapperKeepsTheOpenedOnesFieldsOnlyForItsOwnKind) {
             ArchiveWrapper{.kind = WrapperKind::kZlb});
 }
 
-// Every build writes the same bytes: zlib's default stream, with the
-// parameters pinned. The sums were taken on Linux; the Windows build must
-// match them.
-TEST(WrappedSaveTest, WritesZlibsDefaultStreamsTheSameOnEveryBuild) {
+// The file `state` saves to in `wrapper`.
+Bytes Saved(const ArchiveState& state, const ArchiveWrapper& wrapper) {
+  testing::TempDir dir;
+  const std::string path = dir / "saved.asr";
+  EXPECT_TRUE(SaveArchive(state, path, wrapper).ok());
+  return testing::ReadFile(path);
+}
+
+// Every build writes the same bytes, on any number of cores: zlib's streams
+// with the parameters pinned, an AsuraZlb of more than one 128 KiB piece
+// deflated piece by piece and joined into one stream. The sums were taken on
+// Linux; the Windows build must match them.
+TEST(WrappedSaveTest, WritesTheSameBytesOnEveryBuild) {
   testing::TempDir dir;
   ArchiveState state;
   testing::OpenBytes(state, dir, kPlain);
-  const std::string zlb = dir / "zlb.asr";
-  const std::string zbb = dir / "zbb.asr";
-  ASSERT_TRUE(SaveArchive(state, zlb, {.kind = WrapperKind::kZlb}).ok());
-  ASSERT_TRUE(SaveArchive(state, zbb, {.kind = WrapperKind::kZbb, .block_size = kBlock}).ok());
-  EXPECT_EQ(testing::ReadFile(zlb), testing::ZlbWrapped(kPlain));
-  EXPECT_EQ(testing::ReadFile(zbb), testing::ZbbWrapped(kPlain, kBlock));
+  const Bytes zlb = Saved(state, {.kind = WrapperKind::kZlb});
+  const Bytes zbb = Saved(state, {.kind = WrapperKind::kZbb, .block_size = kBlock});
+  EXPECT_EQ(zbb, testing::ZbbWrapped(kPlain, kBlock));
+  // Three pieces, one stream: zlib inflates it whole and checks its sum.
+  EXPECT_EQ(testing::Unwrapped(zlb), kPlain);
+  EXPECT_EQ(zlb.size(), kZlbHeaderSize + LE32At(zlb, 12)) << "the declared stream ends the file";
   const auto crc = [](const Bytes& bytes) {
     return crc32(0, bytes.data(), static_cast<uInt>(bytes.size()));
   };
-  EXPECT_EQ(crc(testing::ReadFile(zlb)), 295973372u);
-  EXPECT_EQ(crc(testing::ReadFile(zbb)), 3595494594u);
+  EXPECT_EQ(crc(zlb), 1850824424u);
+  EXPECT_EQ(crc(zbb), 3595494594u);
+
+  // Content of one piece is zlib's own stream.
+  const Bytes small = Archive({PlainChunk("ABCD", 100000)});
+  ArchiveState one;
+  testing::OpenBytes(one, dir, small);
+  EXPECT_EQ(Saved(one, {.kind = WrapperKind::kZlb}), testing::ZlbWrapped(small));
+}
+
+// Each piece starts from the window before it, so matches reach across the
+// joins and the pieces compress as well as one stream would.
+TEST(WrappedSaveTest, AsuraZlbPiecesCompressAcrossTheirJoins) {
+  std::mt19937 random(7);
+  Bytes noise(24 * 1024);
+  for (std::uint8_t& byte : noise) byte = static_cast<std::uint8_t>(random());
+  Bytes body;
+  for (int i = 0; i < 12; ++i) body.insert(body.end(), noise.begin(), noise.end());
+  const Bytes plain = Archive({testing::Chunk("RAND", body)});  // 288 KiB: three pieces
+  testing::TempDir dir;
+  ArchiveState state;
+  testing::OpenBytes(state, dir, plain);
+  const Bytes zlb = Saved(state, {.kind = WrapperKind::kZlb});
+  EXPECT_EQ(testing::Unwrapped(zlb), plain);
+  const std::size_t one_stream = testing::ZlibCompress(plain).size();
+  EXPECT_LT(zlb.size() - kZlbHeaderSize, one_stream + 256)
+      << "a piece that starts without the bytes before it repeats 24 KiB of noise";
 }
 
 TEST(WrappedSaveTest, InPlaceSaveKeepsTheCompressedFileAsItsBackup) {

@@ -225,7 +225,14 @@ TEST_P(CompressedCommandsTest, UnpackRecordsTheWrapperAndPackWritesItBack) {
   WriteFile(dir / "level1.asr", original);
   ASSERT_EQ(RunAsrkit({"unpack", dir / "level1.asr", dir / "unpacked"}).exit_code, 0);
   ASSERT_EQ(RunAsrkit({"pack", dir / "unpacked", "-o", dir / "packed.asr"}).exit_code, 0);
-  EXPECT_EQ(ReadFile(dir / "packed.asr"), original) << "zlib's own default stream, unchanged";
+  ASSERT_EQ(RunAsrkit({"convert", dir / "level1.asr", "-o", dir / "saved.asr", "--compression",
+                       GetParam().name})
+                .exit_code,
+            0);
+  EXPECT_EQ(ReadFile(dir / "packed.asr"), ReadFile(dir / "saved.asr"))
+      << "the archive that was unpacked, as a save writes it";
+  EXPECT_EQ(Unwrapped(ReadFile(dir / "packed.asr")), kPlain);
+  EXPECT_EQ(WrapperOf(ReadFile(dir / "packed.asr")), GetParam().wrapper);
   ASSERT_EQ(RunAsrkit({"pack", dir / "unpacked", "-o", dir / "plain.asr", "--compression", "none"})
                 .exit_code,
             0);

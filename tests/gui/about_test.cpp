@@ -31,6 +31,7 @@ TEST_F(AboutTest, F1ShowsVersionLicenceAndThirdPartyNoticesAndChangesNothing) {
   EXPECT_EQ(box.kind, toolkit::DialogKind::kAbout);
   EXPECT_EQ(box.caption, "About asrkit");
   EXPECT_EQ(box.text.substr(0, box.text.find('\n')), "asrkit " ASRKIT_VERSION);
+  EXPECT_TRUE(Contains(box.text, "AsuraZlb, AsuraZbb")) << box.text;
   EXPECT_TRUE(Contains(box.text, "MIT licence")) << box.text;
   // The notices under the name the package gives them: as text in the
   // Windows zip, as Markdown where the documentation is installed.

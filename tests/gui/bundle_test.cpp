@@ -56,10 +56,11 @@ class BundleTest : public WindowTest {
     return folder;
   }
 
-  void Pack(const std::string& folder, const std::string& target) {
+  // `filterIndex`: the file type chosen, as in Save As; 0 leaves the first.
+  void Pack(const std::string& folder, const std::string& target, int filterIndex = 0) {
     Choose("Pack from Folder...", [&] {
       dialogs.AcceptFolder("PackFolderDialog", folder);
-      dialogs.AcceptFile("PackArchiveDialog", target);
+      dialogs.AcceptFile("PackArchiveDialog", target, filterIndex);
     });
   }
 
@@ -163,6 +164,18 @@ TEST_F(BundleTest, PackIntoAnotherArchiveWritesItAndKeepsTheWindowOnItsOwn) {
   EXPECT_EQ(ReadFile(archive), original);
   EXPECT_EQ(form->State.ChunkSizes[0], static_cast<std::int32_t>(first.size()))
       << "the first chunk as it was read";
+}
+
+TEST_F(BundleTest, PackWritesTheFormItsFileTypeChooses) {
+  const std::string folder = Unpacked();
+  const std::string zbb = dir / "zbb.asr";
+  Pack(folder, zbb, 4);
+  const Bytes written = ReadFile(zbb);
+  EXPECT_EQ(std::string(written.begin(), written.begin() + 8), "AsuraZbb");
+  EXPECT_EQ(asrkit::testing::Unwrapped(written), original);
+  const std::string plain = dir / "plain.asr";
+  Pack(folder, plain, 1);
+  EXPECT_EQ(ReadFile(plain), original) << "the first type: the form the manifest records";
 }
 
 TEST_F(BundleTest, PackOverTheShownArchiveAsksForItsChangesAndThenShowsTheNewOne) {

@@ -265,6 +265,56 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"*.bin     ", {"*.bin"}}, {"All Files (*.*)", {"*.*"}}}},
         FilterCase{"Odd|*.a;;*.b;|Dangling", {{"Odd", {"*.a", "*.b"}}}}, FilterCase{"", {}}));
 
+// Answers every file dialog with `answer` and keeps what it was asked.
+struct OneAnswer : toolkit::DialogResponder {
+  toolkit::DialogAnswer Answer(const toolkit::DialogRequest& request) override {
+    asked.push_back(request);
+    return answer;
+  }
+  toolkit::DialogAnswer answer;
+  std::vector<toolkit::DialogRequest> asked;
+};
+
+struct FilterIndexCase {
+  const char* name;
+  int preset;    // FilterIndex before Execute
+  int opens;     // the entry the dialog opens with
+  bool confirm;  // the user confirms a file
+  int chosen;    // the entry the answer names, 0 for none
+  int after;     // FilterIndex after Execute
+};
+
+class FilterIndexTest : public ::testing::TestWithParam<FilterIndexCase> {};
+
+TEST_P(FilterIndexTest, OpensOnThePresetEntryAndReadsBackTheChosenOne) {
+  const FilterIndexCase& c = GetParam();
+  OneAnswer responder;
+  responder.answer.accepted = c.confirm;
+  responder.answer.fileName = c.confirm ? "chosen.asr" : "";
+  responder.answer.filterIndex = c.chosen;
+  toolkit::DialogResponder* old = toolkit::SetDialogResponder(&responder);
+  TSaveDialog dialog(nullptr, "SaveDialog");
+  dialog.Filter = "A|*.a|B|*.b|C|*.c";
+  dialog.FileName = "preset.asr";
+  dialog.FilterIndex = c.preset;
+  EXPECT_EQ(dialog.Execute(), c.confirm);
+  toolkit::SetDialogResponder(old);
+  ASSERT_EQ(responder.asked.size(), 1U);
+  EXPECT_EQ(responder.asked[0].filterIndex, c.opens);
+  EXPECT_EQ(dialog.FilterIndex, c.after);
+  EXPECT_EQ(dialog.FileName, c.confirm ? "chosen.asr" : "preset.asr");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, FilterIndexTest,
+    ::testing::Values(FilterIndexCase{"FirstByDefault", 1, 1, true, 0, 1},
+                      FilterIndexCase{"PresetKeptWhenNoneChosen", 2, 2, true, 0, 2},
+                      FilterIndexCase{"ChosenReadBack", 1, 1, true, 3, 3},
+                      FilterIndexCase{"OutOfRangeOpensOnTheFirst", 4, 1, true, 0, 1},
+                      FilterIndexCase{"ZeroOpensOnTheFirst", 0, 1, true, 2, 2},
+                      FilterIndexCase{"CancelChangesNothing", 2, 2, false, 3, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Records when it goes.
 class Part : public TComponent {
  public:

@@ -162,8 +162,14 @@ TEST_F(WindowDescriptionTest, DialogsKeepTheirFilterTextsExactly) {
   EXPECT_EQ(form->OpenFileDialog->Filter,
             "*.asr,*.pc        |*.asr;*.pc;*.ent;*.prf;*.ext;*.ept|All files (*.*)|*.*");
   EXPECT_EQ(form->SaveFileDialog->Name(), "SaveFileDialog");
+  // The first entry and its place are those a plain archive is always saved with.
   EXPECT_EQ(form->SaveFileDialog->Filter,
-            "Asura File        |*.asr;*.pc;*.ent;*.prf;*.ext;*.ept|All Files (*.*)|*.*");
+            "Asura File        |*.asr;*.pc;*.ent;*.prf;*.ext;*.ept|"
+            "Asura File, uncompressed|*.asr;*.pc;*.ent;*.prf;*.ext;*.ept|"
+            "Asura File, AsuraZlb|*.asr;*.pc;*.ent;*.prf;*.ext;*.ept|"
+            "Asura File, AsuraZbb|*.asr;*.pc;*.ent;*.prf;*.ext;*.ept|"
+            "All Files (*.*)|*.*");
+  EXPECT_EQ(form->SaveFileDialog->FilterIndex, 1);
   EXPECT_EQ(form->BlockFromFileDialog->Name(), "BlockFromFileDialog");
   EXPECT_EQ(form->BlockFromFileDialog->Filter, "*.bin     |*.bin|All Files (*.*)|*.*");
   EXPECT_EQ(form->LoadDataDialog->Name(), "LoadDataDialog");

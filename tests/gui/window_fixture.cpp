@@ -54,8 +54,11 @@ toolkit::DialogKind FileDialogKind(std::string_view dialog) {
 
 }  // namespace
 
-void ScriptedDialogs::AcceptFile(std::string_view dialog, const std::string& path) {
-  steps_.push_back({FileDialogKind(dialog), std::string(dialog), {true, path}, {}});
+void ScriptedDialogs::AcceptFile(std::string_view dialog, const std::string& path,
+                                 int filterIndex) {
+  toolkit::DialogAnswer answer{true, path};
+  answer.filterIndex = filterIndex;
+  steps_.push_back({FileDialogKind(dialog), std::string(dialog), answer, {}});
 }
 
 void ScriptedDialogs::CancelFile(std::string_view dialog) {

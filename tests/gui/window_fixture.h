@@ -33,7 +33,8 @@ class ScriptedDialogs : public toolkit::DialogResponder {
     std::string menuEntry;  // the caption of the menu entry to choose
   };
 
-  void AcceptFile(std::string_view dialog, const std::string& path);
+  // `filterIndex`: the filter entry chosen, from 1; 0 leaves the one it opened with.
+  void AcceptFile(std::string_view dialog, const std::string& path, int filterIndex = 0);
   void CancelFile(std::string_view dialog);
   void AcceptFolder(std::string_view dialog, const std::string& path);
   void CancelFolder(std::string_view dialog);

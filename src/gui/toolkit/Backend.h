@@ -31,9 +31,11 @@ SaveChoice AskSaveDiscardCancel(TForm* owner, const std::string& caption, const 
 void ShowAboutBox(TForm* owner, const std::string& caption, const std::string& text);
 
 // A modal open or save dialog over `owner` (nullptr: the active window);
-// the confirmed path, or nothing when cancelled.
+// the confirmed path, or nothing when cancelled. `filterIndex` (from 1)
+// selects the filter entry it opens with and, once confirmed, holds the one
+// chosen.
 std::optional<std::string> RunFileDialog(TForm* owner, DialogKind kind, const std::string& filter,
-                                         const std::string& fileName);
+                                         const std::string& fileName, int& filterIndex);
 
 // A modal folder dialog titled `title` over `owner`, opening at `folder`;
 // the confirmed folder, or nothing when cancelled.

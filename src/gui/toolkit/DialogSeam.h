@@ -40,6 +40,7 @@ struct DialogRequest {
   std::string name;      // the component's name, e.g. "OpenFileDialog", "RowMenu", "Tabela"
   std::string filter;    // the stored filter text, exactly as the window keeps it
   std::string fileName;  // the file name (or folder) preset before the dialog runs
+  int filterIndex = 0;   // the filter entry a file dialog opens with, from 1
   std::string text;      // box text, or the exception message
   std::string caption;   // box caption
   std::vector<MenuEntry> menu;
@@ -49,7 +50,8 @@ struct DialogAnswer {
   bool accepted = false;  // a file was confirmed, OK was pressed, or the drag dropped
   std::string fileName;   // the confirmed file's (or folder's) full path
   DialogButton button = DialogButton::kCancel;  // for kSaveDiscardCancel
-  int item = -1;  // the menu entry chosen, by its index in `menu`; -1 for none
+  int item = -1;        // the menu entry chosen, by its index in `menu`; -1 for none
+  int filterIndex = 0;  // the filter entry chosen, from 1; 0 keeps the one it opened with
 };
 
 class DialogResponder {

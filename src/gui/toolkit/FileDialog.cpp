@@ -37,15 +37,23 @@ bool TFileDialog::Execute() {
   request.name = Name();
   request.filter = Filter;
   request.fileName = FileName;
+  const auto entries = static_cast<int>(ParseFilter(Filter).size());
+  const int opening = FilterIndex >= 1 && FilterIndex <= entries ? FilterIndex : 1;
+  request.filterIndex = opening;
   if (const std::optional<DialogAnswer> answer = AskResponder(request)) {
-    if (answer->accepted) FileName = answer->fileName;
+    if (answer->accepted) {
+      FileName = answer->fileName;
+      FilterIndex = answer->filterIndex > 0 ? answer->filterIndex : opening;
+    }
     return answer->accepted;
   }
   const auto* owner = dynamic_cast<const TControl*>(Owner());
+  int chosenIndex = opening;
   std::optional<std::string> chosen = backend::RunFileDialog(
-      owner != nullptr ? owner->ParentForm() : nullptr, kind_, Filter, FileName);
+      owner != nullptr ? owner->ParentForm() : nullptr, kind_, Filter, FileName, chosenIndex);
   if (!chosen) return false;
   FileName = std::move(*chosen);
+  FilterIndex = chosenIndex;
   return true;
 }
 

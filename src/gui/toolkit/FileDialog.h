@@ -1,8 +1,8 @@
 // Open and save dialogs (the window library's `TOpenDialog`, `TSaveDialog`)
 // and a folder dialog:
-// a stored filter text "desc|patterns|desc|patterns", a `FileName` preset
-// before and read after `Execute`, modal to the owner's form. Paths are
-// UTF-8; on Linux, the bytes as the file system has them.
+// a stored filter text "desc|patterns|desc|patterns", a `FileName` and a
+// `FilterIndex` preset before and read after `Execute`, modal to the owner's
+// form. Paths are UTF-8; on Linux, the bytes as the file system has them.
 #pragma once
 
 #include <string>
@@ -27,11 +27,14 @@ std::vector<TFilterEntry> ParseFilter(std::string_view stored);
 
 class TFileDialog : public TComponent {
  public:
-  // The stored text; empty for no filter (every file is shown). The first
-  // description is the one selected when the dialog opens.
+  // The stored text; empty for no filter (every file is shown).
   std::string Filter;
   // Preset before Execute; the confirmed file's full path after it.
   std::string FileName;
+  // The filter entry selected, counted from 1: the one the dialog opens with
+  // (an index out of range selects the first), and after a confirmed Execute
+  // the one the user left selected.
+  int FilterIndex = 1;
 
   // True when the user confirmed a file.
   bool Execute();

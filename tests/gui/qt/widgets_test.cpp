@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -16,6 +17,7 @@
 #include <QUrl>
 #include <stdexcept>
 
+#include "toolkit/Backend.h"
 #include "toolkit/Testing.h"
 #include "toolkit/qt/QtFileFilter.h"
 #include "toolkit/qt/QtWidget.h"
@@ -142,6 +144,27 @@ TEST_F(QtWidgetsTest, ExceptionFromAnotherEventIsShownAndTheLoopGoesOn) {
   toolkit::SetDialogResponder(&dialogs);
 }
 
+// The real dialog, answered from inside its own loop as a user would.
+TEST_F(QtWidgetsTest, TheSaveDialogOpensOnItsFilterIndexAndReportsTheOneChosen) {
+  const std::string path = dir / "chosen.asr";
+  QString openedOn;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;  // the test below fails on the result
+    openedOn = dialog->selectedNameFilter();
+    dialog->selectNameFilter(dialog->nameFilters().at(2));
+    dialog->selectFile(QString::fromStdString(path));
+    static_cast<QDialog*>(dialog)->accept();  // QFileDialog's, through QDialog's public face
+  });
+  int filterIndex = 2;
+  const std::optional<std::string> chosen = toolkit::backend::RunFileDialog(
+      form.get(), toolkit::DialogKind::kSaveFile, "A|*.a|B|*.b|C|*.c", "", filterIndex);
+  EXPECT_EQ(openedOn, QStringLiteral("B")) << "the details hidden";
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, path);
+  EXPECT_EQ(filterIndex, 3);
+}
+
 struct FilterCase {
   const char* stored;
   QStringList qt;
@@ -164,6 +187,19 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"*.bin     |*.bin|All Files (*.*)|*.*",
                    {"*.bin      (*.bin)", "All Files (*.*) (*)"}},
         FilterCase{"", {}}));
+
+TEST(QtFilterIndexTest, TheSelectedNameFilterGivesItsEntry) {
+  const char* const stored =
+      "Asura File        |*.asr;*.pc|Asura File, AsuraZlb|*.asr;*.pc|All Files (*.*)|*.*";
+  const auto index = [stored](const char* selected) {
+    return toolkit::qt::FilterIndexOf(stored, QString::fromUtf8(selected));
+  };
+  EXPECT_EQ(index("Asura File"), 1) << "as the dialog reports it, details hidden";
+  EXPECT_EQ(index("Asura File         (*.asr *.pc)"), 1) << "and with them";
+  EXPECT_EQ(index("Asura File, AsuraZlb"), 2);
+  EXPECT_EQ(index("All Files (*.*)"), 3);
+  EXPECT_EQ(index("Asura"), 0);
+}
 
 }  // namespace
 }  // namespace guitest

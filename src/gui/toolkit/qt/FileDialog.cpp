@@ -24,9 +24,21 @@ QStringList qt::TranslateFilter(std::string_view stored) {
   return filters;
 }
 
+int qt::FilterIndexOf(std::string_view stored, const QString& selected) {
+  const QStringList full = TranslateFilter(stored);
+  const std::vector<TFilterEntry> entries = ParseFilter(stored);
+  for (qsizetype i = 0; i < full.size(); ++i) {
+    const QString description = ToQt(entries[static_cast<std::size_t>(i)].Description);
+    if (selected == full[i] || selected.simplified() == description.simplified()) {
+      return static_cast<int>(i) + 1;
+    }
+  }
+  return 0;
+}
+
 std::optional<std::string> backend::RunFileDialog(TForm* owner, DialogKind kind,
                                                   const std::string& filter,
-                                                  const std::string& fileName) {
+                                                  const std::string& fileName, int& filterIndex) {
   // Not native: it shows the filter's descriptions as stored, and works the
   // same on every desktop.
   QFileDialog dialog(owner == nullptr ? nullptr : owner->GetImpl().Widget());
@@ -42,12 +54,15 @@ std::optional<std::string> backend::RunFileDialog(TForm* owner, DialogKind kind,
   const QStringList filters = qt::TranslateFilter(filter);
   if (!filters.isEmpty()) {
     dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filters.first());
+    dialog.selectNameFilter(filters.value(filterIndex - 1, filters.first()));
   }
   if (!fileName.empty()) dialog.selectFile(QFile::decodeName(fileName.c_str()));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
+  if (const int selected = qt::FilterIndexOf(filter, dialog.selectedNameFilter()); selected > 0) {
+    filterIndex = selected;
+  }
   return QFile::encodeName(chosen.first()).toStdString();
 }
 

@@ -11,4 +11,9 @@ namespace toolkit::qt {
 // sees the descriptions exactly as stored.
 QStringList TranslateFilter(std::string_view stored);
 
+// The entry, counted from 1, of the name filter a dialog reports selected
+// (with its details hidden, only the description, blanks simplified); 0 for
+// none.
+int FilterIndexOf(std::string_view stored, const QString& selected);
+
 }  // namespace toolkit::qt

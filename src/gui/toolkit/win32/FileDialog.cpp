@@ -38,7 +38,7 @@ constexpr DWORD kPathRoom = 32768;
 
 std::optional<std::string> backend::RunFileDialog(TForm* owner, DialogKind kind,
                                                   const std::string& filter,
-                                                  const std::string& fileName) {
+                                                  const std::string& fileName, int& filterIndex) {
   const std::wstring wideFilter = WideFilter(filter);
   std::vector<wchar_t> file(kPathRoom, L'\0');
   const std::wstring preset = win32::Widen(fileName);
@@ -48,7 +48,7 @@ std::optional<std::string> backend::RunFileDialog(TForm* owner, DialogKind kind,
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner != nullptr ? owner->GetImpl().Handle() : ::GetActiveWindow();
   dialog.lpstrFilter = wideFilter.empty() ? nullptr : wideFilter.c_str();
-  dialog.nFilterIndex = 1;
+  dialog.nFilterIndex = static_cast<DWORD>(filterIndex);
   dialog.lpstrFile = file.data();
   dialog.nMaxFile = kPathRoom;
   // Any name may be confirmed, also of a file that does not exist; no
@@ -58,6 +58,7 @@ std::optional<std::string> backend::RunFileDialog(TForm* owner, DialogKind kind,
   const BOOL confirmed =
       kind == DialogKind::kSaveFile ? ::GetSaveFileNameW(&dialog) : ::GetOpenFileNameW(&dialog);
   if (!confirmed) return std::nullopt;
+  if (dialog.nFilterIndex > 0) filterIndex = static_cast<int>(dialog.nFilterIndex);
   return win32::Narrow(file.data());
 }
 
