@@ -73,8 +73,9 @@ void TForm1::PackFromFolder() {
   if (replacesShown && !CanLoseChanges()) return;
   FormProgress progress(this);
   // The first entry keeps the form the manifest records.
-  const asrkit::PackResult result = asrkit::Pack(folder.Folder, target.FileName, progress,
-                                                 SaveFilterCompression(target.FilterIndex));
+  const asrkit::PackResult result =
+      asrkit::Pack(folder.Folder, target.FileName, progress,
+                   {.compression = SaveFilterCompression(target.FilterIndex)});
   if (!result.status.ok()) {
     AddLogLine(this, result.status.message());
     return;
