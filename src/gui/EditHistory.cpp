@@ -53,6 +53,8 @@ std::string_view WhatWasLoaded(ImportKind kind) {
       return "payload of chunk ";
     case ImportKind::kTexture:
       return "texture of chunk ";
+    case ImportKind::kSound:
+      return "sound of chunk ";
     case ImportKind::kChunk:
       break;
   }

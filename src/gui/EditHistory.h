@@ -23,8 +23,9 @@ struct ChunkEntry {
 ChunkEntry TakeChunk(const asrkit::ArchiveState& state, std::int32_t index);
 void PutChunk(asrkit::ArchiveState& state, std::int32_t index, const ChunkEntry& entry);
 
-// A chunk file, a payload file, or a picture re-encoded as the chunk's texture.
-enum class ImportKind { kChunk, kPayload, kTexture };
+// A chunk file, a payload file, a picture re-encoded as the chunk's texture,
+// or an audio file re-encoded as the chunk's sound.
+enum class ImportKind { kChunk, kPayload, kTexture, kSound };
 
 struct Import {
   ImportKind kind = ImportKind::kChunk;
@@ -59,7 +60,7 @@ class EditHistory {
 };
 
 // "Undone: chunk 5 loaded from PATH", "Redone: payload of chunk 5 loaded from PATH",
-// "Undone: texture of chunk 5 loaded from PATH"
+// "Undone: texture of chunk 5 loaded from PATH", "Redone: sound of chunk 5 loaded from PATH"
 std::string UndoneLine(const Import& import);
 std::string RedoneLine(const Import& import);
 

@@ -30,6 +30,10 @@
 #include "toolkit/StringGrid.h"
 #include "toolkit/TempFolder.h"
 
+namespace gui {
+struct FileReplacement;
+}
+
 class TForm1 : public TForm {
  public:
   // Component fields, in the order the window declares them. The window owns them.
@@ -105,6 +109,12 @@ class TForm1 : public TForm {
   std::optional<asrkit::Status> ReplaceFromImage(std::int32_t index);
   // Whether chunk `index` holds a texture Replace from Image can replace.
   bool CanReplaceFromImage(std::int32_t index) const;
+  // Replace from Sound on chunk `index` (Datainblock.cpp): a WAV or Ogg
+  // Vorbis file the user picks, re-encoded in the layout of the chunk's
+  // sound; it answers as ReplaceFromImage does.
+  std::optional<asrkit::Status> ReplaceFromSound(std::int32_t index);
+  // Whether chunk `index` holds a sound Replace from Sound can replace.
+  bool CanReplaceFromSound(std::int32_t index) const;
   // Changes whenever another table takes the place of the one shown, so that
   // a window holding a chunk's number can tell that chunk is gone.
   std::uint64_t TableId() const { return tableId_; }
@@ -142,11 +152,16 @@ class TForm1 : public TForm {
   void ForgetEdits();
   void RecordImport(gui::ImportKind kind, std::int32_t index, const std::string& path,
                     gui::ChunkEntry before);
+  // Replace from Image's and Replace from Sound's steps, the file dialog
+  // opening at `lastFile` and remembering the file chosen there.
+  std::optional<asrkit::Status> ReplaceFromFile(std::int32_t index, const gui::FileReplacement& how,
+                                                std::string& lastFile);
   void BindKeys();
 
   std::string archivePath_;
   std::string bundleFolder_;  // the folder last unpacked to or packed from
   std::string imageFile_;     // the picture last chosen for Replace from Image
+  std::string soundFile_;     // the sound last chosen for Replace from Sound
   std::uint64_t tableId_ = 0;
   gui::EditHistory history_;
   std::unique_ptr<toolkit::TTempFolder> dragFolder_;

@@ -62,6 +62,8 @@ std::vector<TMenuItem> TForm1::RowMenuItems(int Row) {
       {"Load from File", "", resource && LoadDataButton->Enabled(), press(LoadDataButton)},
       {"Replace from Image...", "", CanReplaceFromImage(Row - 1),
        [this, Row] { ReplaceFromImage(Row - 1); }},
+      {"Replace from Sound...", "", CanReplaceFromSound(Row - 1),
+       [this, Row] { ReplaceFromSound(Row - 1); }},
       {std::string(toolkit::cLineCaption), "", true, {}},
       {"Copy Name", "", resource,
        [this, Row] {

@@ -24,6 +24,7 @@ const Lines kEntries{"Preview",
                      "Save to File",
                      "Load from File",
                      "Replace from Image...",
+                     "Replace from Sound...",
                      "-",
                      "Copy Name",
                      "Copy Offset",
@@ -74,15 +75,17 @@ TEST_F(RowMenuTest, OffersEachEntryWhereItsCommandCanAct) {
   EXPECT_EQ(Captions(before), kEntries);
   // Only a pack, which needs no archive open.
   EXPECT_EQ(Enabled(before), (std::vector<bool>{false, false, false, false, false, false, false,
-                                                false, false, true}))
+                                                false, false, false, true}))
       << "no archive is open";
 
   OpenArchive();
-  EXPECT_EQ(Enabled(Look(1)), std::vector<bool>(10, true));
+  // A texture: Replace from Sound is for sounds.
+  EXPECT_EQ(Enabled(Look(1)),
+            (std::vector<bool>{true, true, true, true, true, true, false, true, true, true, true}));
   const toolkit::DialogRequest plain = Look(3);
   EXPECT_EQ(form->Tabela->Row(), 3) << "the row clicked is the row the entries act on";
-  EXPECT_EQ(Enabled(plain),
-            (std::vector<bool>{true, true, true, false, false, false, false, true, true, true}));
+  EXPECT_EQ(Enabled(plain), (std::vector<bool>{true, true, true, false, false, false, false, false,
+                                               true, true, true}));
   EXPECT_EQ(plain.menu[1].shortcut, "Ctrl+E");
   EXPECT_EQ(plain.menu[0].shortcut, "Enter");
 }

@@ -29,7 +29,7 @@ ScreenRect ToScreenRect(const toolkit::TRect& rect) {
 
 }  // namespace
 
-PreviewWindow::PreviewWindow(TComponent* owner, PreviewContent content, ReplaceTexture replace)
+PreviewWindow::PreviewWindow(TComponent* owner, PreviewContent content, ReplacePayload replace)
     : TForm(owner, "PreviewWindow"), replace_(std::move(replace)) {
   SetCaption(WindowTitle(content));
   AddShortCut(toolkit::ShortCut(toolkit::VK_ESCAPE, 0), [this] { Close(); });
@@ -38,18 +38,21 @@ PreviewWindow::PreviewWindow(TComponent* owner, PreviewContent content, ReplaceT
   facts_ = Make<TLabel>(this, "PreviewFacts");
   error_ = Make<TLabel>(this, "PreviewError");
   error_->SetFontColor(toolkit::ColorOf(0xB0, 0x00, 0x20));
+  std::function<void()> click;
+  if (replace_) click = [this] { Replace(); };
   switch (content.view) {
     case PreviewView::kImage: {
-      std::function<void()> click;
-      if (replace_) click = [this] { ReplaceFromImage(); };
       auto texture = std::make_unique<TexturePanel>(content, *this, std::move(click));
       texture_ = texture.get();
       panel_ = std::move(texture);
       break;
     }
-    case PreviewView::kSound:
-      panel_ = std::make_unique<SoundPanel>(content, *this);
+    case PreviewView::kSound: {
+      auto sound = std::make_unique<SoundPanel>(content, *this, std::move(click));
+      sound_ = sound.get();
+      panel_ = std::move(sound);
       break;
+    }
     case PreviewView::kHex:
       panel_ = std::make_unique<HexPanel>(content, *this);
       break;
@@ -77,15 +80,22 @@ void PreviewWindow::ShowLines(const PreviewContent& content) {
   info_->SetText(info);
 }
 
-void PreviewWindow::ReplaceFromImage() {
-  TextureReplacement replaced = replace_();
+void PreviewWindow::Replace() {
+  Replacement replaced = replace_();
   if (!replaced.content) {
-    if (!replaced.error.empty()) texture_->ShowError(replaced.error);
+    if (replaced.error.empty()) return;
+    if (texture_ != nullptr) texture_->ShowError(replaced.error);
+    if (sound_ != nullptr) sound_->ShowError(replaced.error);
     return;
   }
   ShowLines(*replaced.content);
-  // The new texture has the old one's header, so it decodes as the old one did.
-  if (replaced.content->view == PreviewView::kImage) texture_->ShowTexture(*replaced.content);
+  // The new payload has the old one's layout, so it shows as the old one did.
+  if (texture_ != nullptr && replaced.content->view == PreviewView::kImage) {
+    texture_->ShowTexture(*replaced.content);
+  }
+  if (sound_ != nullptr && replaced.content->view == PreviewView::kSound) {
+    sound_->ShowSound(*replaced.content);
+  }
   LayOut();
 }
 
@@ -110,7 +120,7 @@ void PreviewWindow::LayOut() {
 }
 
 PreviewWindow* OpenPreview(const asrkit::ArchiveState& state, std::int32_t index, TForm& owner,
-                           ReplaceTexture replace) {
+                           ReplacePayload replace) {
   auto* window = owner.Make<PreviewWindow>(CopyPreviewContent(state, index), std::move(replace));
   const toolkit::TRect room = owner.WorkArea();
   if (!room.IsEmpty()) {

@@ -1,7 +1,8 @@
 // The preview behind the Edit button: a separate, non-modal window showing a
 // texture, a sound's waveform or a chunk's bytes, with the chunk's info lines.
 // It works from its own copy of what it shows and touches the archive only
-// through Replace from Image, which the window that opened it carries out.
+// through Replace from Image or Replace from Sound, which the window that
+// opened it carries out.
 // Escape closes it, and closing destroys it.
 #pragma once
 
@@ -18,21 +19,24 @@
 
 namespace gui_preview {
 
+class SoundPanel;
 class TexturePanel;
 
-// What Replace from Image came to: the chunk copied anew once its texture is
-// replaced; else the refusal to show, empty when the user cancelled.
-struct TextureReplacement {
+// What Replace from Image or Replace from Sound came to: the chunk copied
+// anew once its payload is replaced; else the refusal to show, empty when
+// the user cancelled.
+struct Replacement {
   std::optional<PreviewContent> content;
   std::string error;
 };
-using ReplaceTexture = std::function<TextureReplacement()>;
+using ReplacePayload = std::function<Replacement()>;
 
 class PreviewWindow : public TForm {
  public:
   // A window owned by `owner`, which destroys it with itself. A texture gets
-  // a Replace from Image button that runs `replace`, disabled without one.
-  PreviewWindow(TComponent* owner, PreviewContent content, ReplaceTexture replace = {});
+  // a Replace from Image button and a sound a Replace from Sound button that
+  // runs `replace`, disabled without one.
+  PreviewWindow(TComponent* owner, PreviewContent content, ReplacePayload replace = {});
   ~PreviewWindow() override;
 
   // The size it opens at, frame not included, where the screen has room.
@@ -41,21 +45,22 @@ class PreviewWindow : public TForm {
 
  private:
   void LayOut();
-  void ReplaceFromImage();
+  void Replace();
   // The facts, error and info lines of `content`.
   void ShowLines(const PreviewContent& content);
 
-  ReplaceTexture replace_;
+  ReplacePayload replace_;
   TLabel* facts_ = nullptr;
   TLabel* error_ = nullptr;
   std::unique_ptr<Panel> panel_;
   TexturePanel* texture_ = nullptr;  // panel_, when it shows a texture
+  SoundPanel* sound_ = nullptr;      // panel_, when it shows a sound
   TMemo* info_ = nullptr;
 };
 
 // Copies chunk `index` (0-based) of `state` and shows it in a new window
 // that `owner` owns, beside it.
 PreviewWindow* OpenPreview(const asrkit::ArchiveState& state, std::int32_t index, TForm& owner,
-                           ReplaceTexture replace = {});
+                           ReplacePayload replace = {});
 
 }  // namespace gui_preview

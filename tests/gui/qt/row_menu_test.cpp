@@ -49,17 +49,17 @@ TEST_F(QtRowMenuTest, ShowsTheEntriesWithTheirShortcutsAndStates) {
   QMenu* menu = Real([this] { ui::RightClickRow(*form->Tabela, 3); });
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(menu->isVisible());
-  EXPECT_EQ(Captions(menu),
-            (QStringList{"Preview\tEnter", "Export Chunk\tCtrl+E", "Import Chunk", "Save to File",
-                         "Load from File", "Replace from Image...", "", "Copy Name", "Copy Offset",
-                         "", "Unpack to Folder...", "Pack from Folder..."}));
-  EXPECT_TRUE(menu->actions()[6]->isSeparator());
+  EXPECT_EQ(Captions(menu), (QStringList{"Preview\tEnter", "Export Chunk\tCtrl+E", "Import Chunk",
+                                         "Save to File", "Load from File", "Replace from Image...",
+                                         "Replace from Sound...", "", "Copy Name", "Copy Offset",
+                                         "", "Unpack to Folder...", "Pack from Folder..."}));
+  EXPECT_TRUE(menu->actions()[7]->isSeparator());
   std::vector<bool> enabled;
   for (QAction* action : menu->actions()) {
     if (!action->isSeparator()) enabled.push_back(action->isEnabled());
   }
-  EXPECT_EQ(enabled,
-            (std::vector<bool>{true, true, true, false, false, false, false, true, true, true}));
+  EXPECT_EQ(enabled, (std::vector<bool>{true, true, true, false, false, false, false, false, true,
+                                        true, true}));
   menu->close();
 }
 
