@@ -8,6 +8,7 @@
 #include "content_hash.h"
 #include "dds_header.h"
 #include "display_text.h"
+#include "json_text.h"
 #include "resource_chunk.h"
 #include "safe_names.h"
 
@@ -72,27 +73,13 @@ bool ParseTag(const std::string& text, std::array<std::uint8_t, 4>& tag) {
 
 using Json = nlohmann::json;
 
-// `value` as a JSON string. Text that is not UTF-8 is read as code page
-// 1252, as names are, so the manifest is always valid JSON.
-void AppendJsonString(std::string& out, std::string_view value) {
+// `value` as a JSON string, control bytes as \u00xx. Text that is not UTF-8
+// is read as code page 1252, as names are, so the manifest is always valid
+// JSON.
+void AppendManifestString(std::string& out, std::string_view value) {
   std::string decoded;
   if (!IsValidUtf8(value)) value = decoded = DisplayText(value);
-  static constexpr char kDigits[] = "0123456789abcdef";
-  out += '"';
-  for (const char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      out += "\\u00";
-      out += kDigits[byte >> 4];
-      out += kDigits[byte & 15];
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
+  AppendJsonString(out, value, JsonControls::kHex);
 }
 
 // A value as the reader met it: enough to say what was wrong with it.
@@ -431,12 +418,12 @@ std::string WriteManifest(const Manifest& manifest) {
     text += first ? "\n    {\"kind\":\"" : ",\n    {\"kind\":\"";
     text += payload ? "payload" : "chunk";
     text += "\",\"tag\":";
-    AppendJsonString(text, TagField(entry.tag));
+    AppendManifestString(text, TagField(entry.tag));
     text += ",\"file\":";
-    AppendJsonString(text, entry.file);
+    AppendManifestString(text, entry.file);
     if (payload) {
       text += ",\"name\":";
-      AppendJsonString(text, entry.name);
+      AppendManifestString(text, entry.name);
       text += ",\"header\":\"";
       text += Hex(entry.header);
       text += '"';

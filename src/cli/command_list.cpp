@@ -16,7 +16,7 @@
 #include "cli_common.h"
 #include "commands.h"
 #include "display_text.h"
-#include "json_string.h"
+#include "json_text.h"
 #include "open_archive.h"
 #include "output_buffer.h"
 #include "resource_chunk.h"
@@ -101,6 +101,7 @@ void PrintJson(std::span<const std::uint8_t> image, std::int32_t count) {
     shown.text.clear();
     AppendJsonString(shown.text, Shown(tag, scratch));
   };
+  const auto append = [&out](std::string_view piece) { out.Append(piece); };
   out.Append('[');
   ChunkCursor cursor(image);
   RowNumber number;
@@ -117,9 +118,9 @@ void PrintJson(std::span<const std::uint8_t> image, std::int32_t count) {
     out.Append(tags.Of(view, json_tag).text);
     if (view.resource) {
       out.Append(",\"kind\":");
-      AppendJsonString(out, KindText(view.kind));
+      AppendJsonString(KindText(view.kind), append);
       out.Append(",\"name\":");
-      AppendJsonString(out, Shown(view.name, scratch));
+      AppendJsonString(Shown(view.name, scratch), append);
     } else {
       out.Append(R"(,"kind":"","name":"")");
     }

@@ -15,6 +15,7 @@
 #include "chunk_file.h"
 #include "file_io.h"
 #include "path_parts.h"
+#include "scoped_file_step_hook.h"
 #include "state_helpers.h"
 
 namespace asrkit::testing {
@@ -28,14 +29,6 @@ using testing::PrintTo;
 const Bytes kEarlier = Archive({PlainChunk("1ST!", 16)});
 const Bytes kOld = Archive({PlainChunk("OLD!", 24)});
 const Bytes kNew = Archive({PlainChunk("NEW!", 40)});
-
-class ScopedHook {
- public:
-  explicit ScopedHook(FileStepHook hook) { SetFileStepHookForTesting(std::move(hook)); }
-  ~ScopedHook() { SetFileStepHookForTesting(nullptr); }
-  ScopedHook(const ScopedHook&) = delete;
-  ScopedHook& operator=(const ScopedHook&) = delete;
-};
 
 enum class Before { kNoFile, kNoBackup, kBackup };
 

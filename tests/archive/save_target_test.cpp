@@ -23,6 +23,7 @@
 #include "archive_builder.h"
 #include "archive_writer.h"
 #include "file_io.h"
+#include "scoped_file_step_hook.h"
 #include "state_helpers.h"
 
 namespace asrkit::testing {
@@ -39,15 +40,6 @@ const Bytes kNew = Archive({PlainChunk("NEW!", 40), PlainChunk("MORE", 16)});
 void BuildNew(ArchiveState& state) {
   BuildTable(state, {PlainChunk("NEW!", 40), PlainChunk("MORE", 16)});
 }
-
-// Sets a hook for one test and takes it away again.
-class ScopedHook {
- public:
-  explicit ScopedHook(FileStepHook hook) { SetFileStepHookForTesting(std::move(hook)); }
-  ~ScopedHook() { SetFileStepHookForTesting(nullptr); }
-  ScopedHook(const ScopedHook&) = delete;
-  ScopedHook& operator=(const ScopedHook&) = delete;
-};
 
 TEST(SaveSizeTest, RefusesAnArchiveOf2GiBOrMoreBeforeWritingAnything) {
   TempDir dir;

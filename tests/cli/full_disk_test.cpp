@@ -10,6 +10,7 @@
 
 #include "archive_builder.h"
 #include "asrkit_runner.h"
+#include "shell_quote.h"
 
 namespace asrkit::testing {
 namespace {
@@ -23,8 +24,6 @@ struct FullDiskCase {
 };
 
 void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
-
-std::string Quote(const std::string& text) { return "'" + text + "'"; }
 
 class FullDiskTest : public ::testing::TestWithParam<FullDiskCase> {};
 
@@ -43,13 +42,13 @@ TEST_P(FullDiskTest, ExitsOneKeepsTheEarlierFileAndLeavesNoTemporaryFile) {
   WriteFile(dir / "out.asr", earlier);
   const Bytes kept_before = ReadFile(dir / c.kept);
 
-  std::string command = "trap '' XFSZ; ulimit -f 32; exec " + Quote(ASRKIT_BINARY);
+  std::string command = "trap '' XFSZ; ulimit -f 32; exec " + ShellQuoted(ASRKIT_BINARY);
   for (std::string arg : c.args) {
     if (arg == "{A}") arg = dir / "level.asr";
     if (arg.starts_with("{D}")) arg = dir / arg.substr(4);
-    command += " " + Quote(arg);
+    command += " " + ShellQuoted(arg);
   }
-  command += " >" + Quote(dir / "stdout.txt") + " 2>" + Quote(dir / "stderr.txt");
+  command += " >" + ShellQuoted(dir / "stdout.txt") + " 2>" + ShellQuoted(dir / "stderr.txt");
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   const Bytes err = ReadFile(dir / "stderr.txt");
@@ -92,13 +91,13 @@ TEST_P(FullOutputTest, ExitsOneAndSaysSoOnStderr) {
   WriteFile(dir / "level.asr",
             Archive({PlainChunk("ENVS", 64), ResourceChunk("tex\\wall.tga", Payload("DDS ", 64))}));
   WriteFile(dir / "chunk.bin", PlainChunk("TXST", 32));
-  std::string command = "exec " + Quote(ASRKIT_BINARY);
+  std::string command = "exec " + ShellQuoted(ASRKIT_BINARY);
   for (std::string arg : GetParam().args) {
     if (arg == "{A}") arg = dir / "level.asr";
     if (arg.starts_with("{D}")) arg = dir / arg.substr(4);
-    command += " " + Quote(arg);
+    command += " " + ShellQuoted(arg);
   }
-  command += " >/dev/full 2>" + Quote(dir / "stderr.txt");
+  command += " >/dev/full 2>" + ShellQuoted(dir / "stderr.txt");
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   const Bytes err = ReadFile(dir / "stderr.txt");

@@ -6,6 +6,7 @@
 
 #include "archive_builder.h"
 #include "asrkit_runner.h"
+#include "byte_edits.h"
 
 namespace asrkit::testing {
 namespace {
@@ -16,13 +17,6 @@ struct ListedChunk {
   std::string kind;
   std::string name;
 };
-
-Bytes WithPayloadSize(Bytes chunk, std::int32_t size) {
-  Bytes field;
-  AppendLE32(field, size);
-  std::copy(field.begin(), field.end(), chunk.begin() + 24);
-  return chunk;
-}
 
 Bytes WithTag(Bytes chunk, std::string_view tag) {
   std::copy(tag.begin(), tag.end(), chunk.begin());

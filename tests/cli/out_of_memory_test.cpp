@@ -9,13 +9,12 @@
 
 #include "archive_builder.h"
 #include "asrkit_runner.h"
+#include "shell_quote.h"
 
 namespace asrkit::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Quote(const std::string& text) { return "'" + text + "'"; }
 
 TEST(OutOfMemoryTest, ArchiveLargerThanTheMemoryLeftIsReportedWithStatusOne) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -31,8 +30,9 @@ TEST(OutOfMemoryTest, ArchiveLargerThanTheMemoryLeftIsReportedWithStatusOne) {
   fs::resize_file(archive, kSize);
 
   const std::string command = "ulimit -v " + std::to_string(96 * 1024) + "; exec " +
-                              Quote(ASRKIT_BINARY) + " list " + Quote(archive) + " >" +
-                              Quote(dir / "stdout.txt") + " 2>" + Quote(dir / "stderr.txt");
+                              ShellQuoted(ASRKIT_BINARY) + " list " + ShellQuoted(archive) + " >" +
+                              ShellQuoted(dir / "stdout.txt") + " 2>" +
+                              ShellQuoted(dir / "stderr.txt");
   const int status = std::system(command.c_str());
   const Bytes err = ReadFile(dir / "stderr.txt");
   const std::string err_text(err.begin(), err.end());

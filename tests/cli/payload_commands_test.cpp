@@ -6,18 +6,12 @@
 
 #include "archive_builder.h"
 #include "asrkit_runner.h"
+#include "byte_edits.h"
 
 namespace asrkit::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-Bytes WithPayloadSize(Bytes chunk, std::int32_t size) {
-  Bytes field;
-  AppendLE32(field, size);
-  std::copy(field.begin(), field.end(), chunk.begin() + 24);
-  return chunk;
-}
 
 struct NameCase {
   std::string test_name;

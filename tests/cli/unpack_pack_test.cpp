@@ -12,19 +12,13 @@
 
 #include "archive_builder.h"
 #include "asrkit_runner.h"
+#include "byte_edits.h"
 
 namespace asrkit::testing {
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-
-Bytes WithPayloadSize(Bytes chunk, std::int32_t size) {
-  Bytes field;
-  AppendLE32(field, size);
-  std::copy(field.begin(), field.end(), chunk.begin() + 24);
-  return chunk;
-}
 
 // Every file and folder under `root`, relative, '/' between parts.
 std::set<std::string> Tree(const fs::path& root) {

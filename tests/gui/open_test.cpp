@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "archive_format.h"
+#include "byte_edits.h"
 #include "open_archive.h"
 #include "toolkit/Testing.h"
 #include "window_fixture.h"
@@ -18,6 +19,7 @@ using asrkit::testing::Payload;
 using asrkit::testing::PlainChunk;
 using asrkit::testing::ResourceChunk;
 using asrkit::testing::ToBytes;
+using asrkit::testing::WithPayloadSize;
 
 Bytes ThreeChunks() {
   return Archive({ResourceChunk("tex\\rock.tga", Payload("DDS ", 40)), PlainChunk("WXYZ", 20),
@@ -107,12 +109,6 @@ struct RowCase {
 };
 
 void PrintTo(const RowCase& c, std::ostream* out) { *out << c.name; }
-
-Bytes WithPayloadSize(Bytes chunk, std::int32_t size) {
-  chunk[24] = static_cast<std::uint8_t>(size);
-  chunk[25] = static_cast<std::uint8_t>(size >> 8);
-  return chunk;
-}
 
 class ChunkListTest : public WindowTest, public ::testing::WithParamInterface<RowCase> {};
 

@@ -9,26 +9,11 @@ set -euo pipefail
 gui=$(realpath "$1")
 out=$(realpath -m "$2")
 
-for tool in xvfb-run convert import python3 xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "preview_screenshot: $tool is missing; skipped" >&2
-    exit 77
-  fi
-done
-if [ -z "${ASRKIT_X11_INNER:-}" ]; then
-  export ASRKIT_X11_INNER=1
-  exec xvfb-run -a -s "-screen 0 1600x900x24" "$0" "$@"
-fi
-unset QT_QPA_PLATFORM
+# shellcheck source=tests/gui/x11_session.sh
+source "$(dirname "$0")/x11_session.sh"
+x11_session preview_screenshot 1600x900x24 convert import python3 xdotool -- "$@"
 
 mkdir -p "$(dirname "$out")"
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 "$(dirname "$0")/texture_archive.sh" "$work/level1.asr"
 

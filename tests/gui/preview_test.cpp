@@ -3,8 +3,8 @@
 // nothing and keeps working from its own copy.
 #include <cstdlib>
 
-#include "../preview/dds_builder.h"
-#include "../preview/wav_builder.h"
+#include "../media/dds_builder.h"
+#include "../media/wav_builder.h"
 #include "preview/PcmStream.h"
 #include "preview/PreviewWindow.h"
 #include "preview_fixture.h"

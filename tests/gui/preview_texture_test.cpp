@@ -4,7 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "../preview/dds_builder.h"
+#include "../media/dds_builder.h"
 #include "dds_decode.h"
 #include "png_write.h"
 #include "preview_fixture.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "../preview/dds_builder.h"
+#include "../media/dds_builder.h"
 #include "dds_encode.h"
 #include "image_file.h"
 #include "png_write.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "../preview/dds_builder.h"
-#include "../preview/wav_builder.h"
+#include "../media/dds_builder.h"
+#include "../media/wav_builder.h"
 #include "preview.h"
 #include "preview_fixture.h"
 #include "sound_convert.h"

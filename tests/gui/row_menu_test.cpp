@@ -3,7 +3,7 @@
 // the dialog seam, as every wait on the user is.
 #include <functional>
 
-#include "../preview/dds_builder.h"
+#include "../media/dds_builder.h"
 #include "toolkit/Clipboard.h"
 #include "toolkit/Testing.h"
 #include "window_fixture.h"

@@ -16,26 +16,11 @@ gui=$(realpath "$1")
 out=$(realpath -m "$2")
 src=$(realpath "${3:-$(dirname "$0")/../..}")
 
-for tool in xvfb-run xdotool xclip import compare python3; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "x11_scenario: $tool is missing; skipped" >&2
-    exit 77
-  fi
-done
-if [ -z "${ASRKIT_X11_INNER:-}" ]; then
-  export ASRKIT_X11_INNER=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
-unset QT_QPA_PLATFORM
+# shellcheck source=tests/gui/x11_session.sh
+source "$(dirname "$0")/x11_session.sh"
+x11_session x11_scenario 1280x1024x24 xdotool xclip import compare python3 -- "$@"
 
 mkdir -p "$out"
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 failures=0
 check() {  # check WHAT EXPECTED ACTUAL

@@ -1,9 +1,5 @@
 #include "archive_builder.h"
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
 #include <zlib.h>
 
 #include <algorithm>
@@ -11,7 +7,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <stdexcept>
 
 namespace asrkit::testing {
@@ -172,31 +167,8 @@ std::string NativePath(std::string path) {
 }
 
 TempDir::TempDir() {
-#ifdef _WIN32
-  // No mkdtemp: a random name, and create_directory says whether it was new.
-  std::mt19937_64 random{std::random_device{}()};
-  for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-    auto candidate = std::filesystem::temp_directory_path() /
-                     ("asrkit-test-" + std::to_string(random() % 1000000000));
-    if (std::filesystem::create_directory(candidate)) path_ = candidate;
-  }
-  if (path_.empty()) throw std::runtime_error("cannot make a temporary folder");
-#else
-  std::string pattern = (std::filesystem::temp_directory_path() / "asrkit-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-#endif
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  // A test may leave a folder without write access behind; give it back first.
-  for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
-       it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-    std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-  }
-  std::filesystem::remove_all(path_, ignored);
+  if (folder_.path().empty()) throw std::runtime_error("cannot make a temporary folder");
+  path_ = PathOf(folder_.path());
 }
 
 void WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "temporary_folder.h"
+
 namespace asrkit::testing {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -53,14 +55,12 @@ std::string Utf8(const std::filesystem::path& path);
 // paths: every '/' becomes '\\' on Windows.
 std::string NativePath(std::string path);
 
-// A fresh folder under the system's temporary folder, removed with the object.
-// Paths made from it use the platform's separator.
+// A fresh folder under the system's temporary folder, removed with the object
+// (write access given back first to anything a test took it from). Paths made
+// from it use the platform's separator.
 class TempDir {
  public:
   TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
   const std::filesystem::path& path() const { return path_; }
   std::string operator/(std::string_view name) const {
     return NativePath(Utf8(path_ / PathOf(name)));
@@ -69,6 +69,7 @@ class TempDir {
   std::string AsFolder() const { return *this / ""; }
 
  private:
+  TemporaryFolder folder_{"asrkit-test-"};
   std::filesystem::path path_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "archive_builder.h"
 #include "archive_state.h"
+#include "byte_edits.h"
 #include "dds_builder.h"
 #include "open_archive.h"
 #include "table_cases.h"
@@ -20,13 +21,6 @@ using preview::DescribeChunk;
 using preview::ResourcePayload;
 
 using Lines = std::vector<std::string>;
-
-Bytes WithPayloadSize(Bytes chunk, std::int32_t size) {
-  for (int i = 0; i < 4; ++i) {
-    chunk[24 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(size >> (8 * i));
-  }
-  return chunk;
-}
 
 Lines Header(std::int32_t number, const char* tag, std::size_t size) {
   const auto n = std::to_string(size);

@@ -15,16 +15,25 @@
 #include <cerrno>
 #include <cstdint>
 #include <limits>
-#include <random>
 #include <system_error>
 #include <utility>
 
+#include "backup_slot.h"
 #include "file_io.h"
 #include "file_io_messages.h"
+#include "file_step_injection.h"
+#include "path_split.h"
+#include "temporary_names.h"
+#include "utf8_windows.h"
 
 namespace asrkit {
 
 namespace {
+
+using path_split::BaseOf;
+using path_split::FolderOf;
+using temporary_names::kNameMax;
+using temporary_names::RandomSuffix;
 
 // ERROR_DIRECTORY_NOT_SUPPORTED, which older MinGW headers lack.
 constexpr DWORD kErrorIsFolder = 336;
@@ -188,67 +197,9 @@ DWORD WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return 0;
 }
 
-FileStepHook& Hook() {
-  static FileStepHook hook;
-  return hook;
-}
-
 // 0 to go on with the real call, or the error a test makes the step fail with.
 DWORD Injected(FileStep step, const std::string& path) {
-  const FileStepHook& hook = Hook();
-  if (!hook) return 0;
-  switch (hook(step, path)) {
-    case StepOutcome::kProceed:
-      return 0;
-    case StepOutcome::kUnsupported:
-      return ERROR_NOT_SUPPORTED;
-    case StepOutcome::kFail:
-      return ERROR_IO_DEVICE;
-  }
-  return 0;
-}
-
-std::size_t LastSeparator(const std::string& path) { return path.find_last_of("/\\:"); }
-
-std::string FolderOf(const std::string& path) {
-  const auto cut = LastSeparator(path);
-  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
-
-std::string BaseOf(const std::string& path) {
-  const auto cut = LastSeparator(path);
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
-std::string Utf8(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(std::max(size, 0)), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
-                        nullptr, nullptr);
-  return text;
-}
-
-// Temporary files are named ".NAME.asrkit-XXXXXX" so that a person can tell
-// whose they are; NAME is cut so that the whole name fits the usual limit.
-constexpr std::size_t kNameMax = 255;
-constexpr std::string_view kTempMark = ".asrkit-";
-constexpr std::size_t kTempRandom = 6;
-
-std::string TempPrefix(const std::string& base) {
-  std::size_t keep = std::min(base.size(), kNameMax - 1 - kTempMark.size() - kTempRandom);
-  while (keep > 0 && keep < base.size() && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80)
-    --keep;
-  return "." + base.substr(0, keep) + std::string(kTempMark);
-}
-
-std::string RandomSuffix() {
-  static std::minstd_rand random{std::random_device{}() ^ ::GetCurrentProcessId()};
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string suffix(kTempRandom, 'a');
-  for (char& c : suffix) c = kLetters[random() % (sizeof kLetters - 1)];
-  return suffix;
+  return file_steps::Injected<DWORD>(step, path, ERROR_NOT_SUPPORTED, ERROR_IO_DEVICE);
 }
 
 // Removes the temporary files of earlier writes whose writer is gone: a live
@@ -261,7 +212,7 @@ void RemoveAbandoned(const std::string& folder, const std::string& prefix) {
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     const std::string name = Utf8(found.cFileName);
-    if (name.size() == prefix.size() + kTempRandom && name.starts_with(prefix) &&
+    if (temporary_names::IsTemporary(name, prefix) &&
         (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
       ::DeleteFileW(WideOrEmpty(folder + name).c_str());
     }
@@ -367,14 +318,6 @@ bool IsSpecial(const std::string& path, std::string& what) {
   return true;
 }
 
-// What holds a backup's name. A regular file, or a link to one, is an earlier
-// backup and is kept; anything else could not hold the old file, so a save
-// past it would lose that file. `refusal` says why the name cannot be used.
-struct BackupSlot {
-  bool taken = false;
-  std::string refusal;
-};
-
 BackupSlot InspectBackup(const std::string& path) {
   const DWORD attributes = Attributes(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) return {};
@@ -415,20 +358,6 @@ bool LinksImpossible(DWORD error) {
 }
 
 }  // namespace
-
-InputFile::~InputFile() { Close(); }
-
-InputFile::InputFile(InputFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
-
-InputFile& InputFile::operator=(InputFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = std::exchange(other.fd_, -1);
-    path_ = std::move(other.path_);
-  }
-  return *this;
-}
 
 void InputFile::Close() {
   if (fd_ >= 0) CloseFd(fd_);
@@ -482,8 +411,8 @@ Status WriteWholeFile(const std::string& path, std::span<const std::uint8_t> byt
   std::vector<std::uint8_t> no_security;
   std::string temp_path;
   DWORD error = 0;
-  const int fd =
-      CreateTemp(FolderOf(path), TempPrefix(BaseOf(path)), no_security, temp_path, error);
+  const int fd = CreateTemp(FolderOf(path), temporary_names::Prefix(BaseOf(path)), no_security,
+                            temp_path, error);
   if (fd < 0) return WriteError(path, error);
   error = WriteAll(fd, bytes);
   if (const DWORD closed = CloseFd(fd); closed != 0 && error == 0) error = closed;
@@ -502,7 +431,7 @@ Status CreateFolder(const std::string& path) {
     error = ::GetLastError();
   }
   if (error == ERROR_ALREADY_EXISTS) return Status::Ok();
-  return {ErrorKind::kWriteFailed, "Cannot create folder " + path + ": " + Reason(error)};
+  return file_messages::FolderError(path, Reason(error));
 }
 
 bool RenameNoReplace(const std::string& from, const std::string& to) {
@@ -510,8 +439,6 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
 }
 
 bool FileExists(const std::string& path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; }
-
-void SetFileStepHookForTesting(FileStepHook hook) { Hook() = std::move(hook); }
 
 struct AtomicFileWriter::Impl {
   std::string final_path;  // as the caller named it, for messages
@@ -532,19 +459,11 @@ struct AtomicFileWriter::Impl {
 AtomicFileWriter::AtomicFileWriter() = default;
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }
 
+// The Impl removes its temporary file as it goes.
 void AtomicFileWriter::Discard() { impl_.reset(); }
 
-Status AtomicFileWriter::Fail(Status status) {
-  Discard();
-  failed_ = std::move(status);
-  return failed_;
-}
-
 Status AtomicFileWriter::Begin(const std::string& final_path, std::string_view backup_suffix) {
-  Discard();
-  failed_ = Status::Ok();
-  pending_.clear();
-  pending_.reserve(kGatherPieces);
+  Restart();
   auto w = std::make_unique<Impl>();
   w->final_path = final_path;
   if (const DWORD error = FinalTarget(final_path, w->target); error != 0) {
@@ -572,7 +491,7 @@ Status AtomicFileWriter::Begin(const std::string& final_path, std::string_view b
     }
   }
   const std::string folder = FolderOf(w->target);
-  const std::string prefix = TempPrefix(BaseOf(w->target));
+  const std::string prefix = temporary_names::Prefix(BaseOf(w->target));
   RemoveAbandoned(folder, prefix);
   // The access control list of the file it replaces from the first byte, so
   // that a private archive is never readable by others on the way.
@@ -596,14 +515,7 @@ Status AtomicFileWriter::Flush() {
   return error == 0 ? Status::Ok() : Fail(WriteError(impl_->final_path, error));
 }
 
-Status AtomicFileWriter::Write(std::span<const std::uint8_t> bytes) {
-  if (!failed_.ok() || !impl_) return failed_;
-  return Gather(bytes) ? Flush() : Status::Ok();
-}
-
-Status AtomicFileWriter::WriteNow(std::span<const std::uint8_t> bytes) {
-  if (!failed_.ok() || !impl_) return failed_;
-  if (Status status = Flush(); !status.ok()) return status;
+Status AtomicFileWriter::WriteThrough(std::span<const std::uint8_t> bytes) {
   const DWORD error = WriteAll(impl_->fd, bytes);
   return error == 0 ? Status::Ok() : Fail(WriteError(impl_->final_path, error));
 }
@@ -726,8 +638,7 @@ Status FolderWriter::Begin(const std::string& folder) {
   std::string named = folder;
   while (named.size() > 1 && (named.back() == '\\' || named.back() == '/')) named.pop_back();
   if (!IsFolder(named)) {
-    return {ErrorKind::kWriteFailed,
-            "Cannot create the folder " + named + ": a file of that name is in the way"};
+    return file_messages::FolderInTheWay(named);
   }
   return Status::Ok();
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "archive_builder.h"
+#include "byte_edits.h"
 #include "external_tools.h"
 #include "table_cases.h"
 #include "wav_builder.h"
@@ -81,11 +82,6 @@ TEST_P(BadWavTest, ReportsWhatCouldBeReadAndWhy) {
   EXPECT_EQ(info.facts.sample_rate, c.facts.sample_rate);
   EXPECT_EQ(info.facts.bits, c.facts.bits);
   EXPECT_EQ(info.facts.frames, c.facts.frames);
-}
-
-Bytes Cut(Bytes bytes, std::size_t size) {
-  bytes.resize(size);
-  return bytes;
 }
 
 const std::vector<std::int16_t> kTenFrames(20, 1000);

@@ -98,7 +98,11 @@ class AtomicFileWriter {
 
  private:
   struct Impl;
+  // Discards any earlier file and failure, for Begin.
+  void Restart();
   Status Flush();
+  // Writes `bytes` at once, after what Flush wrote.
+  Status WriteThrough(std::span<const std::uint8_t> bytes);
   Status Fail(Status status);
   void Discard();
   // Adds `bytes` to the pieces; true when enough have gathered to write them.

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "archive_builder.h"
+#include "byte_edits.h"
 #include "external_tools.h"
 #include "image_fixtures.h"
 #include "png_write.h"
@@ -177,11 +178,6 @@ struct RefusalCase {
   ErrorKind kind;
   std::string reason;  // what the message says between "(" and "): NAME"
 };
-
-Bytes Cut(Bytes bytes, std::size_t size) {
-  bytes.resize(size);
-  return bytes;
-}
 
 void AppendBE32(Bytes& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8)

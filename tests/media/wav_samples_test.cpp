@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "archive_builder.h"
+#include "byte_edits.h"
 #include "external_tools.h"
 #include "oracles.h"
 #include "table_cases.h"
@@ -105,12 +106,6 @@ template <typename T>
 Bytes Raw(std::initializer_list<T> values) {
   Bytes out(values.size() * sizeof(T));
   std::memcpy(out.data(), values.begin(), out.size());
-  return out;
-}
-
-Bytes Join(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
   return out;
 }
 

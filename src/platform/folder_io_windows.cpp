@@ -16,6 +16,7 @@
 #include <unordered_set>
 
 #include "folder_io.h"
+#include "utf8_windows.h"
 
 namespace asrkit {
 
@@ -53,16 +54,6 @@ std::wstring Wide(std::string_view text) {
   ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
                         wide.data(), size);
   return wide;
-}
-
-std::string Utf8(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(std::max(size, 0)), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
-                        nullptr, nullptr);
-  return text;
 }
 
 std::wstring FullPath(const std::wstring& path) {

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "folder_io.h"
+#include "write_all_posix.h"
 
 namespace asrkit {
 
@@ -50,19 +51,6 @@ class UniqueFd {
   }
   int fd_ = -1;
 };
-
-int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return EIO;
-    bytes = bytes.subspan(static_cast<std::size_t>(n));
-  }
-  return 0;
-}
 
 std::pair<std::string_view, std::string_view> SplitLast(std::string_view relative) {
   const auto slash = relative.rfind('/');

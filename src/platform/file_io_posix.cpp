@@ -10,39 +10,34 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <system_error>
 #include <utility>
 
+#include "backup_slot.h"
 #include "file_io.h"
 #include "file_io_messages.h"
+#include "file_step_injection.h"
+#include "path_split.h"
+#include "temporary_names.h"
+#include "write_all_posix.h"
 
 namespace asrkit {
 
 namespace {
 
+using path_split::BaseOf;
+using path_split::FolderOf;
+using temporary_names::kNameMax;
+using temporary_names::RandomSuffix;
+
 std::string Reason(int error) { return std::generic_category().message(error); }
 
 Status FolderError(const std::string& path, int error) {
-  return {ErrorKind::kWriteFailed, "Cannot create folder " + path + ": " + Reason(error)};
+  return file_messages::FolderError(path, Reason(error));
 }
 
 Status WriteError(const std::string& path, int error) {
   return file_messages::WriteError(path, Reason(error));
-}
-
-// Writes all of `bytes`, resuming after short writes; returns 0 or an errno.
-int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return EIO;
-    bytes = bytes.subspan(static_cast<std::size_t>(n));
-  }
-  return 0;
 }
 
 // Writes all the pieces with as few calls as the kernel allows, resuming
@@ -74,34 +69,9 @@ int WriteAllGathered(int fd, std::span<std::span<const std::uint8_t>> pieces) {
   return 0;
 }
 
-FileStepHook& Hook() {
-  static FileStepHook hook;
-  return hook;
-}
-
 // 0 to go on with the real call, or the errno a test makes the step fail with.
 int Injected(FileStep step, const std::string& path, int unsupported) {
-  const FileStepHook& hook = Hook();
-  if (!hook) return 0;
-  switch (hook(step, path)) {
-    case StepOutcome::kProceed:
-      return 0;
-    case StepOutcome::kUnsupported:
-      return unsupported;
-    case StepOutcome::kFail:
-      return EIO;
-  }
-  return 0;
-}
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string BaseOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  return file_steps::Injected(step, path, unsupported, EIO);
 }
 
 // Follows a chain of symbolic links to the name it ends at; a relative link
@@ -127,14 +97,6 @@ std::string KindOf(mode_t mode) {
   return "a special file";
 }
 
-// What holds a backup's name. A regular file, or a link to one, is an earlier
-// backup and is kept; anything else could not hold the old file, so a save
-// past it would lose that file. `refusal` says why the name cannot be used.
-struct BackupSlot {
-  bool taken = false;
-  std::string refusal;
-};
-
 BackupSlot InspectBackup(const std::string& path) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) {
@@ -154,28 +116,6 @@ BackupSlot InspectBackup(const std::string& path) {
   if (S_ISREG(info.st_mode)) return {true, {}};
   return not_a_file(S_ISDIR(info.st_mode) ? "a link to a folder"
                                           : "a link to " + KindOf(info.st_mode));
-}
-
-// Temporary files are named ".NAME.asrkit-XXXXXX" so that a person can tell
-// whose they are; NAME is cut so that the whole name fits the usual limit.
-constexpr std::size_t kNameMax = 255;
-constexpr std::string_view kTempMark = ".asrkit-";
-constexpr std::size_t kTempRandom = 6;
-
-std::string TempPrefix(const std::string& base) {
-  std::size_t keep = std::min(base.size(), kNameMax - 1 - kTempMark.size() - kTempRandom);
-  // Never cut a UTF-8 sequence in two.
-  while (keep > 0 && keep < base.size() && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80)
-    --keep;
-  return "." + base.substr(0, keep) + std::string(kTempMark);
-}
-
-std::string RandomSuffix() {
-  static std::minstd_rand random{std::random_device{}() ^ static_cast<unsigned>(::getpid())};
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string suffix(kTempRandom, 'a');
-  for (char& c : suffix) c = kLetters[random() % (sizeof kLetters - 1)];
-  return suffix;
 }
 
 // An open file whose writer is gone no longer holds its lock.
@@ -201,8 +141,7 @@ void RemoveAbandoned(int dir_fd, const std::string& prefix) {
   std::vector<std::string> candidates;
   while (const dirent* entry = ::readdir(folder)) {
     const std::string_view name = entry->d_name;
-    if (name.size() == prefix.size() + kTempRandom && name.starts_with(prefix))
-      candidates.emplace_back(name);
+    if (temporary_names::IsTemporary(name, prefix)) candidates.emplace_back(name);
   }
   ::closedir(folder);
   for (const std::string& name : candidates) {
@@ -328,20 +267,6 @@ int CopyAsBackup(int dir_fd, const std::string& from, const std::string& backup_
 
 }  // namespace
 
-InputFile::~InputFile() { Close(); }
-
-InputFile::InputFile(InputFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
-
-InputFile& InputFile::operator=(InputFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = std::exchange(other.fd_, -1);
-    path_ = std::move(other.path_);
-  }
-  return *this;
-}
-
 void InputFile::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
@@ -385,7 +310,7 @@ std::int64_t InputFile::Read(std::span<std::uint8_t> buffer) {
 
 Status WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
   const std::string folder = FolderOf(path);
-  const std::string prefix = folder + TempPrefix(BaseOf(path));
+  const std::string prefix = folder + temporary_names::Prefix(BaseOf(path));
   std::string temp_path;
   const int fd = CreateTemporary(AT_FDCWD, folder, prefix, 0666, temp_path);
   if (fd < 0) return WriteError(path, errno);
@@ -442,8 +367,6 @@ bool FileExists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-void SetFileStepHookForTesting(FileStepHook hook) { Hook() = std::move(hook); }
-
 struct AtomicFileWriter::Impl {
   std::string final_path;  // as the caller named it, for messages
   std::string target;      // the file it leads to, past any links
@@ -469,19 +392,11 @@ struct AtomicFileWriter::Impl {
 AtomicFileWriter::AtomicFileWriter() = default;
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }
 
+// The Impl removes its temporary file as it goes.
 void AtomicFileWriter::Discard() { impl_.reset(); }
 
-Status AtomicFileWriter::Fail(Status status) {
-  Discard();
-  failed_ = std::move(status);
-  return failed_;
-}
-
 Status AtomicFileWriter::Begin(const std::string& final_path, std::string_view backup_suffix) {
-  Discard();
-  failed_ = Status::Ok();
-  pending_.clear();
-  pending_.reserve(kGatherPieces);
+  Restart();
   auto w = std::make_unique<Impl>();
   w->final_path = final_path;
   w->target = final_path;
@@ -500,7 +415,7 @@ Status AtomicFileWriter::Begin(const std::string& final_path, std::string_view b
   }
   w->folder = FolderOf(w->target);
   w->base = BaseOf(w->target);
-  w->prefix = TempPrefix(w->base);
+  w->prefix = temporary_names::Prefix(w->base);
   w->dir_fd =
       ::open(w->folder.empty() ? "." : w->folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (w->dir_fd < 0) return Fail(WriteError(final_path, errno));
@@ -547,14 +462,7 @@ Status AtomicFileWriter::Flush() {
   return error == 0 ? Status::Ok() : Fail(WriteError(impl_->final_path, error));
 }
 
-Status AtomicFileWriter::Write(std::span<const std::uint8_t> bytes) {
-  if (!failed_.ok() || !impl_) return failed_;
-  return Gather(bytes) ? Flush() : Status::Ok();
-}
-
-Status AtomicFileWriter::WriteNow(std::span<const std::uint8_t> bytes) {
-  if (!failed_.ok() || !impl_) return failed_;
-  if (Status status = Flush(); !status.ok()) return status;
+Status AtomicFileWriter::WriteThrough(std::span<const std::uint8_t> bytes) {
   const int error = WriteAll(impl_->fd, bytes);
   return error == 0 ? Status::Ok() : Fail(WriteError(impl_->final_path, error));
 }
@@ -672,8 +580,7 @@ void RemoveAbandonedFolders(const std::string& parent, const std::string& prefix
   std::vector<std::string> candidates;
   while (const dirent* entry = ::readdir(listing)) {
     const std::string_view name = entry->d_name;
-    if (name.size() == prefix.size() + kTempRandom && name.starts_with(prefix))
-      candidates.emplace_back(name);
+    if (temporary_names::IsTemporary(name, prefix)) candidates.emplace_back(name);
   }
   ::closedir(listing);
   for (const std::string& name : candidates) {
@@ -721,11 +628,10 @@ Status FolderWriter::Begin(const std::string& folder) {
   // An existing folder (or a link to one) takes the files one by one.
   if (::stat((parent + name).c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) return Status::Ok();
-    return {ErrorKind::kWriteFailed,
-            "Cannot create the folder " + parent + name + ": a file of that name is in the way"};
+    return file_messages::FolderInTheWay(parent + name);
   }
   if (errno != ENOENT) return FolderError(parent + name, errno);
-  const std::string prefix = TempPrefix(name);
+  const std::string prefix = temporary_names::Prefix(name);
   RemoveAbandonedFolders(parent, prefix);
   if (Injected(FileStep::kStageFolder, folder, EOPNOTSUPP) != 0) return CreateFolder(folder);
   impl_->staged_fd = CreateStagingFolder(parent, prefix, impl_->staged);

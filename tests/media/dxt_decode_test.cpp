@@ -12,6 +12,7 @@
 #include <string>
 
 #include "archive_builder.h"
+#include "byte_edits.h"
 #include "dds_builder.h"
 #include "dds_decode.h"
 #include "oracles.h"
@@ -296,12 +297,6 @@ TEST_P(HandBlockTest, DecodesToThePaletteWorkedOutByHand) {
 const Bytes kColourIndices = {0xE4, 0xE4, 0xE4, 0xE4};
 // Alpha indices 0..7, twice: 3 bits each, little-endian across six bytes.
 const Bytes kAlphaIndices = {0x88, 0xC6, 0xFA, 0x88, 0xC6, 0xFA};
-
-Bytes Join(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
-  return out;
-}
 
 // Pure red 0xF800 and pure blue 0x001F; thirds and halves rounded down.
 INSTANTIATE_TEST_SUITE_P(

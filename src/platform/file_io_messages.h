@@ -13,6 +13,15 @@ inline Status WriteError(const std::string& path, const std::string& reason) {
   return {ErrorKind::kWriteFailed, "Cannot write " + path + ": " + reason};
 }
 
+inline Status FolderError(const std::string& path, const std::string& reason) {
+  return {ErrorKind::kWriteFailed, "Cannot create folder " + path + ": " + reason};
+}
+
+inline Status FolderInTheWay(const std::string& path) {
+  return {ErrorKind::kWriteFailed,
+          "Cannot create the folder " + path + ": a file of that name is in the way"};
+}
+
 inline Status NotARegularFile(const std::string& path, const std::string& what) {
   return WriteError(path, "not a regular file but " + what + "; nothing was written");
 }
