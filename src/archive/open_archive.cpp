@@ -160,7 +160,15 @@ WalkResult ExploreArchiveImage(const ArchiveState& state, OpenListener& listener
 Status ParseArchiveImage(ArchiveState& state, OpenListener& listener) {
   ChunksFound found;
   WalkResult walk = Explore(state, listener, &found);
-  if (!walk.status.ok()) return std::move(walk.status);
+  if (!walk.status.ok()) {
+    // Inflated content that is no archive is refused as its wrapper is: the
+    // next save must not take the wrapper of a file that never opened.
+    if (state.Wrapper.kind != WrapperKind::kNone) {
+      FreeImage(state);
+      state.Wrapper = ArchiveWrapper{};
+    }
+    return std::move(walk.status);
+  }
   state.ChunkCount = walk.count;
   listener.Log(std::string(msg::kFound) + std::to_string(state.ChunkCount) +
                std::string(msg::kChunksOfData));

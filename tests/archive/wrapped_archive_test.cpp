@@ -329,6 +329,13 @@ std::vector<BadCase> BadCases() {
        ErrorKind::kMalformed, "compressed can hold"},
       {"ZlbNotAnArchive", testing::ZlbWrapped(ToBytes("Not an archive, just some text")),
        ErrorKind::kUnrecognised, "The AsuraZlb archive's content is not an archive"},
+      {"ZlbChunkRunsPast", testing::ZlbWrapped([] {
+         Bytes b = ToBytes("Asura   TXST");
+         b.insert(b.end(), {0x46, 0x50, 0x50, 0x50});
+         b.resize(b.size() + 12, 0x11);
+         return b;
+       }()),
+       ErrorKind::kMalformed, "chunk 1 at offset 8 has length 1347440710 and runs past"},
       {"ZlbBigEndian", big_endian_fields(zlb, {8, 12, 16}), ErrorKind::kUnsupported, big_endian},
       {"PlainBigEndian",
        [] {
