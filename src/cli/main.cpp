@@ -45,6 +45,7 @@ int RunCommand(int argc, char** argv) {
   AddUnpackCommand(app, exit_code);
   AddPackCommand(app, exit_code);
   AddConvertCommand(app, exit_code);
+  AddFindCommand(app, exit_code);
 #ifdef ASRKIT_HAVE_PREVIEW
   AddInfoCommand(app, exit_code);
   AddImportImageCommand(app, exit_code);
