@@ -46,6 +46,7 @@ int RunCommand(int argc, char** argv) {
   AddPackCommand(app, exit_code);
   AddConvertCommand(app, exit_code);
   AddFindCommand(app, exit_code);
+  AddDiffCommand(app, exit_code);
 #ifdef ASRKIT_HAVE_PREVIEW
   AddInfoCommand(app, exit_code);
   AddImportImageCommand(app, exit_code);
