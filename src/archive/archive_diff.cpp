@@ -3,84 +3,144 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "archive_format.h"
-#include "archive_state.h"
+#include "archive_reader.h"
 #include "archive_wrapper.h"
-#include "chunk_walk.h"
 #include "display_text.h"
-#include "open_archive.h"
 #include "resource_chunk.h"
 
 namespace asrkit {
 
 namespace {
 
-using Bytes = std::span<const std::uint8_t>;
+// What the pairing and the lines need of a chunk, noted during the walk so
+// that the archive itself need not be held: a plain one is compared by
+// reading both files a piece at a time.
+struct ChunkNote {
+  std::int64_t offset = 0;
+  std::int32_t length = 0;
+  std::int32_t tag = 0;
+  std::int32_t kind = kOtherPayload;
+  std::int32_t payload_size = 0;
+  std::uint32_t name_at = 0;  // in the archive's names
+  std::uint32_t name_size = 0;
+  bool resource = false;
+  bool well_formed = false;
+  char tag_text[4] = {};
+  std::uint8_t tag_size = 0;
+};
 
-// An archive's content read and walked, its chunks' bytes in order.
 struct WalkedArchive {
-  ArchiveState state;
-  std::vector<Bytes> chunks;
+  ArchiveReader reader;
+  std::vector<ChunkNote> chunks;
+  std::string names;  // every resource name, one after another
+
+  std::string_view Name(const ChunkNote& note) const {
+    return std::string_view(names).substr(note.name_at, note.name_size);
+  }
 };
 
 Status ReadChunks(const std::string& path, WalkedArchive& archive) {
-  const WalkResult walk = ExploreArchive(archive.state, path);
+  const WalkResult walk = archive.reader.Walk(path, [&archive](const ReadChunk& chunk) {
+    ChunkNote note;
+    note.offset = chunk.offset;
+    note.length = chunk.length;
+    note.tag = chunk.view.tag;
+    const std::string_view tag = TagTextView(chunk.head);
+    std::copy(tag.begin(), tag.end(), note.tag_text);
+    note.tag_size = static_cast<std::uint8_t>(tag.size());
+    if (chunk.view.resource) {
+      note.resource = true;
+      note.well_formed = chunk.view.well_formed();
+      note.kind = chunk.view.kind;
+      note.payload_size = chunk.view.payload_size;
+      note.name_at = static_cast<std::uint32_t>(archive.names.size());
+      note.name_size = static_cast<std::uint32_t>(chunk.view.name.size());
+      archive.names += chunk.view.name;
+    }
+    archive.chunks.push_back(note);
+  });
   if (!walk.status.ok()) {
     if (walk.status.message().find(path) != std::string::npos) return walk.status;
     return {walk.status.kind(), path + ": " + walk.status.message()};
   }
-  archive.chunks.reserve(static_cast<std::size_t>(walk.count));
-  ChunkCursor cursor(std::as_const(archive.state.ArchiveImage).bytes());
-  for (std::int32_t i = 0; i < walk.count; ++i) archive.chunks.push_back(cursor.Next());
   return Status::Ok();
 }
 
-bool SameBytes(Bytes a, Bytes b) {
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
-}
+// Compares `count` bytes at `a_at` in A with those at `b_at` in B, a piece
+// at a time. Unreadable bytes count as different.
+class RangeCompare {
+ public:
+  RangeCompare(ArchiveReader& a, ArchiveReader& b) : a_(a), b_(b) {}
+
+  bool Same(std::int64_t a_at, std::int64_t b_at, std::int64_t count) {
+    while (count > 0) {
+      const auto piece = static_cast<std::size_t>(std::min<std::int64_t>(count, kPiece));
+      const std::span<std::uint8_t> a_bytes(a_buffer_.data(), piece);
+      const std::span<std::uint8_t> b_bytes(b_buffer_.data(), piece);
+      if (!a_.ReadContent(a_at, a_bytes) || !b_.ReadContent(b_at, b_bytes) ||
+          std::memcmp(a_bytes.data(), b_bytes.data(), piece) != 0) {
+        return false;
+      }
+      a_at += static_cast<std::int64_t>(piece);
+      b_at += static_cast<std::int64_t>(piece);
+      count -= static_cast<std::int64_t>(piece);
+    }
+    return true;
+  }
+
+ private:
+  static constexpr std::int64_t kPiece = 1024 * 1024;
+  ArchiveReader& a_;
+  ArchiveReader& b_;
+  std::vector<std::uint8_t> a_buffer_ = std::vector<std::uint8_t>(kPiece);
+  std::vector<std::uint8_t> b_buffer_ = std::vector<std::uint8_t>(kPiece);
+};
 
 // The header of a well-formed resource chunk without its two size fields,
 // which change with the payload: tag, bytes 8..23, and from 28 to the payload.
-bool SameHeaderFields(const ChunkView& a, const ChunkView& b) {
-  const auto part = [](const ChunkView& view, std::size_t from, std::size_t to) {
-    return view.bytes.subspan(from, to - from);
-  };
-  const auto a_end = static_cast<std::size_t>(a.payload_offset());
-  const auto b_end = static_cast<std::size_t>(b.payload_offset());
-  return SameBytes(part(a, 0, 4), part(b, 0, 4)) &&
-         SameBytes(part(a, kChunkHeaderSize, kPayloadSizeOffset),
-                   part(b, kChunkHeaderSize, kPayloadSizeOffset)) &&
-         SameBytes(part(a, kResourceNameOffset, a_end), part(b, kResourceNameOffset, b_end));
+bool SameHeaderFields(RangeCompare& compare, const ChunkNote& a, const ChunkNote& b) {
+  const std::int64_t a_end = a.length - a.payload_size;
+  const std::int64_t b_end = b.length - b.payload_size;
+  return a_end == b_end && compare.Same(a.offset, b.offset, 4) &&
+         compare.Same(a.offset + kChunkHeaderSize, b.offset + kChunkHeaderSize,
+                      kPayloadSizeOffset - kChunkHeaderSize) &&
+         compare.Same(a.offset + kResourceNameOffset, b.offset + kResourceNameOffset,
+                      a_end - kResourceNameOffset);
 }
 
-ChangedPart PartChanged(const ChunkView& a, const ChunkView& b) {
-  if (!a.well_formed() || !b.well_formed()) return ChangedPart::kContent;
-  const bool header = !SameHeaderFields(a, b);
-  const bool payload = !SameBytes(a.payload, b.payload);
+ChangedPart PartChanged(RangeCompare& compare, const ChunkNote& a, const ChunkNote& b) {
+  if (!a.well_formed || !b.well_formed) return ChangedPart::kContent;
+  const bool header = !SameHeaderFields(compare, a, b);
+  const bool payload = a.payload_size != b.payload_size ||
+                       !compare.Same(a.offset + a.length - a.payload_size,
+                                     b.offset + b.length - b.payload_size, a.payload_size);
   if (header && payload) return ChangedPart::kBoth;
   return header ? ChangedPart::kHeader : ChangedPart::kPayload;
 }
 
 // Where each chunk of B found its pair in A, by name or by tag and occurrence.
-std::vector<std::int32_t> Pair(const std::vector<Bytes>& a, const std::vector<Bytes>& b) {
+std::vector<std::int32_t> Pair(const WalkedArchive& a, const WalkedArchive& b) {
   struct Occurrences {
     std::vector<std::int32_t> indices;
     std::size_t used = 0;
   };
   std::unordered_map<std::string_view, Occurrences> by_name;
   std::unordered_map<std::int32_t, Occurrences> by_tag;
-  const auto slot = [&](const ChunkView& view) -> Occurrences& {
-    return view.resource ? by_name[view.name] : by_tag[view.tag];
+  const auto slot = [&](const WalkedArchive& archive, const ChunkNote& note) -> Occurrences& {
+    return note.resource ? by_name[archive.Name(note)] : by_tag[note.tag];
   };
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    slot(ViewChunk(a[i])).indices.push_back(static_cast<std::int32_t>(i));
+  for (std::size_t i = 0; i < a.chunks.size(); ++i) {
+    slot(a, a.chunks[i]).indices.push_back(static_cast<std::int32_t>(i));
   }
-  std::vector<std::int32_t> pair(b.size(), -1);
-  for (std::size_t j = 0; j < b.size(); ++j) {
-    Occurrences& found = slot(ViewChunk(b[j]));
+  std::vector<std::int32_t> pair(b.chunks.size(), -1);
+  for (std::size_t j = 0; j < b.chunks.size(); ++j) {
+    Occurrences& found = slot(b, b.chunks[j]);
     if (found.used < found.indices.size()) pair[j] = found.indices[found.used++];
   }
   return pair;
@@ -108,13 +168,13 @@ std::vector<bool> InOrder(const std::vector<std::int32_t>& pair) {
   return kept;
 }
 
-ChunkDifference Describe(ChunkChange change, const ChunkView& view) {
+ChunkDifference Describe(ChunkChange change, const WalkedArchive& archive, const ChunkNote& note) {
   ChunkDifference difference;
   difference.change = change;
-  difference.tag = DisplayText(TagTextView(view.bytes));
-  if (view.resource) {
-    difference.kind = KindText(view.kind);
-    difference.name = DisplayText(view.name);
+  difference.tag = DisplayText(std::string_view(note.tag_text, note.tag_size));
+  if (note.resource) {
+    difference.kind = KindText(note.kind);
+    difference.name = DisplayText(archive.Name(note));
   }
   return difference;
 }
@@ -127,12 +187,13 @@ ArchiveDiff DiffArchives(const std::string& a_path, const std::string& b_path, b
   if (diff.status = ReadChunks(a_path, a); !diff.status.ok()) return diff;
   if (diff.status = ReadChunks(b_path, b); !diff.status.ok()) return diff;
 
-  const std::vector<std::int32_t> pair = Pair(a.chunks, b.chunks);
+  const std::vector<std::int32_t> pair = Pair(a, b);
   const std::vector<bool> in_order = InOrder(pair);
   std::vector<bool> paired(a.chunks.size(), false);
   for (const std::int32_t i : pair) {
     if (i >= 0) paired[static_cast<std::size_t>(i)] = true;
   }
+  RangeCompare compare(a.reader, b.reader);
 
   // Chunks only in A are listed before the first chunk of B that follows
   // them in A's order, as a line-by-line diff places its removals.
@@ -140,46 +201,47 @@ ArchiveDiff DiffArchives(const std::string& a_path, const std::string& b_path, b
   const auto removed_before = [&](std::size_t end) {
     for (; next_removed < end; ++next_removed) {
       if (paired[next_removed]) continue;
-      ChunkDifference removed = Describe(ChunkChange::kRemoved, ViewChunk(a.chunks[next_removed]));
+      const ChunkNote& note = a.chunks[next_removed];
+      ChunkDifference removed = Describe(ChunkChange::kRemoved, a, note);
       removed.a_number = static_cast<std::int32_t>(next_removed) + 1;
-      removed.a_size = static_cast<std::int32_t>(a.chunks[next_removed].size());
+      removed.a_size = note.length;
       diff.differences.push_back(std::move(removed));
       ++diff.summary.removed;
     }
   };
 
   for (std::size_t j = 0; j < b.chunks.size(); ++j) {
-    const ChunkView b_view = ViewChunk(b.chunks[j]);
+    const ChunkNote& b_note = b.chunks[j];
     const auto b_number = static_cast<std::int32_t>(j) + 1;
-    const auto b_size = static_cast<std::int32_t>(b.chunks[j].size());
     if (pair[j] < 0) {
-      ChunkDifference added = Describe(ChunkChange::kAdded, b_view);
+      ChunkDifference added = Describe(ChunkChange::kAdded, b, b_note);
       added.b_number = b_number;
-      added.b_size = b_size;
+      added.b_size = b_note.length;
       diff.differences.push_back(std::move(added));
       ++diff.summary.added;
       continue;
     }
     const auto i = static_cast<std::size_t>(pair[j]);
     if (in_order[j]) removed_before(i);
-    const ChunkView a_view = ViewChunk(a.chunks[i]);
-    const bool same = SameBytes(a.chunks[i], b.chunks[j]);
+    const ChunkNote& a_note = a.chunks[i];
+    const bool same =
+        a_note.length == b_note.length && compare.Same(a_note.offset, b_note.offset, a_note.length);
     if (same && in_order[j]) {
       ++diff.summary.same;
       continue;
     }
     ChunkDifference difference =
-        Describe(same ? ChunkChange::kMoved : ChunkChange::kChanged, b_view);
+        Describe(same ? ChunkChange::kMoved : ChunkChange::kChanged, b, b_note);
     difference.a_number = static_cast<std::int32_t>(i) + 1;
     difference.b_number = b_number;
-    difference.a_size = static_cast<std::int32_t>(a.chunks[i].size());
-    difference.b_size = b_size;
+    difference.a_size = a_note.length;
+    difference.b_size = b_note.length;
     if (same) {
       ++diff.summary.same;
       ++diff.summary.moved;
       if (!list_moves) continue;
     } else {
-      difference.part = PartChanged(a_view, b_view);
+      difference.part = PartChanged(compare, a_note, b_note);
       ++diff.summary.changed;
     }
     diff.differences.push_back(std::move(difference));

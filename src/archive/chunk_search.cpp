@@ -11,12 +11,9 @@
 #include <variant>
 
 #include "archive_format.h"
-#include "archive_state.h"
-#include "chunk_walk.h"
 #include "display_text.h"
 #include "file_io.h"
 #include "name_fold.h"
-#include "open_archive.h"
 #include "work_queue.h"
 
 namespace asrkit {
@@ -43,8 +40,9 @@ std::optional<std::int32_t> KindFromWord(std::string_view word) {
 ChunkMatcher::ChunkMatcher(const ChunkQuery& query)
     : text_key_(ShownKey(query.text)), tag_key_(ShownKey(query.tag)), kind_(query.kind) {}
 
-bool ChunkMatcher::Matches(const ChunkView& view) const {
-  if (!tag_key_.empty() && ShownKey(TagTextView(view.bytes)) != tag_key_) return false;
+bool ChunkMatcher::Matches(const ReadChunk& chunk) const {
+  const ChunkView& view = chunk.view;
+  if (!tag_key_.empty() && ShownKey(TagTextView(chunk.head)) != tag_key_) return false;
   if (!view.resource) return tag_key_.size() > 0 && text_key_.empty() && !kind_;
   if (kind_ && view.kind != *kind_) return false;
   if (text_key_.empty()) return true;
@@ -71,21 +69,19 @@ ArchiveMatches SearchArchive(const WalkedFile& file, const ChunkMatcher& matcher
       return result;
     }
   }
-  ArchiveState state;
-  const WalkResult walk = ExploreArchive(state, file.path);
-  if (!walk.status.ok()) {
-    result.status = NamingPath(walk.status, file.path);
-    return result;
-  }
-  ChunkCursor cursor(std::as_const(state.ArchiveImage).bytes());
-  for (std::int32_t i = 0; i < walk.count; ++i) {
-    const std::int64_t offset = cursor.offset();
-    const ChunkView view = ViewChunk(cursor.Next());
-    if (!matcher.Matches(view)) continue;
-    result.matches.push_back({i + 1, offset, DisplayText(TagTextView(view.bytes)),
+  ArchiveReader reader;
+  const WalkResult walk = reader.Walk(file.path, [&](const ReadChunk& chunk) {
+    if (!matcher.Matches(chunk)) return;
+    const ChunkView& view = chunk.view;
+    result.matches.push_back({chunk.number, chunk.offset, DisplayText(TagTextView(chunk.head)),
                               view.resource ? KindText(view.kind) : std::string_view(),
                               view.resource ? DisplayText(view.name) : std::string(),
-                              static_cast<std::int32_t>(view.bytes.size())});
+                              chunk.length});
+  });
+  if (!walk.status.ok()) {
+    // Matches before the damage are not reported: the archive is named instead.
+    result.matches.clear();
+    result.status = NamingPath(walk.status, file.path);
   }
   return result;
 }

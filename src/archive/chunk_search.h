@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "archive_files.h"
-#include "resource_chunk.h"
+#include "archive_reader.h"
 #include "result.h"
 
 namespace asrkit {
@@ -32,7 +32,7 @@ std::optional<std::int32_t> KindFromWord(std::string_view word);
 class ChunkMatcher {
  public:
   explicit ChunkMatcher(const ChunkQuery& query);
-  bool Matches(const ChunkView& view) const;
+  bool Matches(const ReadChunk& chunk) const;
 
  private:
   std::string text_key_;
@@ -57,7 +57,8 @@ struct ArchiveMatches {
 };
 
 // One archive searched. A file met in a folder is first recognised by its
-// first eight bytes, so that other files cost one small read.
+// first eight bytes, so that other files cost one small read; a plain
+// archive is read a chunk header at a time, never whole.
 ArchiveMatches SearchArchive(const WalkedFile& file, const ChunkMatcher& matcher);
 
 // What a search over paths tells its caller, always on the calling thread
