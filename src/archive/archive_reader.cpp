@@ -18,25 +18,31 @@ constexpr std::size_t kWindowSize = std::size_t{1} << 20;
 
 }  // namespace
 
-// A piece of the file held in a fixed buffer: chunks that lie close together
-// are read with one call, and a large chunk is stepped over, not read.
+// A piece of the file held in a fixed buffer. Reads start small and double
+// while the walk asks for the bytes just after the last read, as it does over
+// small chunks; a jump past a large chunk starts small again, so that over
+// large chunks little more than their headers is read.
 struct ArchiveReader::Window {
+  static constexpr std::size_t kFirstRead = 4 * 1024;
+
   InputFile* file = nullptr;
   std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(kWindowSize);
   std::int64_t start = 0;
   std::size_t filled = 0;
+  std::size_t next_read = kFirstRead;
   std::vector<std::uint8_t> large;  // a piece asked for that is larger than the window
 
   void Reset(InputFile& input) {
     file = &input;
     start = 0;
     filled = 0;
+    next_read = kFirstRead;
   }
 
   // `count` bytes at `offset`, or nullptr when the file gives fewer.
   const std::uint8_t* Peek(std::int64_t offset, std::size_t count) {
-    if (offset >= start &&
-        offset + static_cast<std::int64_t>(count) <= start + static_cast<std::int64_t>(filled)) {
+    const std::int64_t end = start + static_cast<std::int64_t>(filled);
+    if (offset >= start && offset + static_cast<std::int64_t>(count) <= end) {
       return buffer.data() + (offset - start);
     }
     if (count > buffer.size()) {
@@ -44,7 +50,10 @@ struct ArchiveReader::Window {
       return file->ReadAt(offset, large) == static_cast<std::int64_t>(count) ? large.data()
                                                                              : nullptr;
     }
-    const std::int64_t got = file->ReadAt(offset, buffer);
+    next_read =
+        offset >= start && offset <= end ? std::min(next_read * 2, buffer.size()) : kFirstRead;
+    const std::size_t want = std::max(count, next_read);
+    const std::int64_t got = file->ReadAt(offset, std::span(buffer).first(want));
     start = offset;
     filled = got < 0 ? 0 : static_cast<std::size_t>(got);
     return filled >= count ? buffer.data() : nullptr;
