@@ -162,7 +162,13 @@ SearchCounts SearchPaths(std::span<const std::string> paths, const ChunkQuery& q
   const ChunkMatcher matcher(query);
   const std::size_t workers = std::min<std::size_t>(WorkerCount(), files.size());
   Results results(files.size(), 4 * std::max<std::size_t>(workers, 1));
+  // Stops the workers however this function ends, before they are joined.
+  struct StopOnExit {
+    Results& results;
+    ~StopOnExit() { results.Stop(); }
+  };
   std::vector<std::jthread> threads;
+  const StopOnExit stop{results};
   for (std::size_t w = 0; w < workers; ++w) {
     threads.emplace_back([&] {
       while (const auto index = results.Take()) {
@@ -193,7 +199,6 @@ SearchCounts SearchPaths(std::span<const std::string> paths, const ChunkQuery& q
     }
     listener.Progress(static_cast<std::int32_t>(file_index), total);
   }
-  results.Stop();
   return counts;
 }
 
