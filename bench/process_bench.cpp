@@ -6,6 +6,7 @@
 //   asrkit-process-bench [--runs N] [--folder DIR] [--size-mib N] [--chunks N]
 //                        [--list-size-mib N] [--list-chunks N]
 //                        [--zlib-size-mib N] [--zlib-chunks N] [--zlib-only]
+//                        [--find-files N] [--find-mib N] [--diff-mib N]
 //                        [--asrkit BIN] [--window BIN | --no-window]
 //
 // The compressed rows use an archive of their own (--zlib-size-mib, 128 by
@@ -46,7 +47,9 @@ struct Run {
   long peak_kib = 0;  // the child's own peak resident memory
 };
 
-Run Spawn(const Args& args) {
+// Exit statuses up to `most_status` count as success: find and diff say
+// "nothing found" and "different" with 1, as cmp does.
+Run Spawn(const Args& args, int most_status = 0) {
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -62,7 +65,8 @@ Run Spawn(const Args& args) {
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
   struct rusage usage {};
-  if (::wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (::wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) ||
+      WEXITSTATUS(status) > most_status) {
     std::string line;
     for (const auto& a : args) line += a + " ";
     std::fprintf(stderr, "failed: %s\n", line.c_str());
@@ -83,17 +87,18 @@ struct Pairing {
 };
 
 // A and B alternate; `reset` runs before each, untimed.
-Pairing Pair(const Args& a, const Args& b, int runs, const std::function<void()>& reset) {
+Pairing Pair(const Args& a, const Args& b, int runs, const std::function<void()>& reset,
+             int most_status = 0) {
   Pairing p;
   if (reset) reset();
-  Spawn(a);  // warm: page cache, shared libraries
+  Spawn(a, most_status);  // warm: page cache, shared libraries
   if (reset) reset();
-  Spawn(b);
+  Spawn(b, most_status);
   for (int i = 0; i < runs; ++i) {
     if (reset) reset();
-    const Run ra = Spawn(a);
+    const Run ra = Spawn(a, most_status);
     if (reset) reset();
-    const Run rb = Spawn(b);
+    const Run rb = Spawn(b, most_status);
     p.a_ms.push_back(ra.ms);
     p.b_ms.push_back(rb.ms);
     p.ratios.push_back(ra.ms / rb.ms);
@@ -197,9 +202,12 @@ void PlainRows(const Setup& setup, std::size_t size_mib, std::size_t chunks, std
 
   const Pairing check = Pair({asrkit, "check", big}, {floor_check, big}, runs, {});
   Row("asrkit check (big)", "read whole + walk (C)", check, 1.15);
+  // check reads the chunk headers only: no slower than reading the file.
+  const Pairing check_cat = Pair({asrkit, "check", big}, {"/bin/cat", big}, runs, {});
+  Row("asrkit check (big)", "cat FILE > /dev/null", check_cat, 1.1);
 
   const Pairing list = Pair({asrkit, "list", "--json", many}, {asrkit, "check", many}, runs, {});
-  Row("asrkit list --json (many)", "asrkit check (many)", list, 3.0);
+  Row("asrkit list --json (many)", "asrkit check (many)", list, 2.0);
   const Pairing table = Pair({asrkit, "list", many}, {asrkit, "check", many}, runs, {});
   Row("asrkit list (many)", "asrkit check (many)", table, 3.0, false);
 
@@ -219,11 +227,10 @@ void PlainRows(const Setup& setup, std::size_t size_mib, std::size_t chunks, std
 
   std::printf("\npeak resident memory of the child (largest of the runs):\n");
   const double big_kib = static_cast<double>(big_size) / 1024;
-  MemoryRow("asrkit check (big)", check.a_peak, 1.05 * big_kib + 16 * 1024, "1.05 x file + 16 MiB");
+  MemoryRow("asrkit check (big)", check.a_peak, 24 * 1024, "24 MiB, whatever the size");
   std::printf("%-44s %7.1f MiB   (file %.1f MiB)\n", "floor: read whole + walk (big)",
               MiB(check.b_peak), MiB(big_kib));
-  MemoryRow("asrkit list --json (many)", list.a_peak, list.b_peak + 16 * 1024,
-            "check's peak + 16 MiB");
+  MemoryRow("asrkit list --json (many)", list.a_peak, 24 * 1024, "24 MiB, whatever the size");
   std::printf("%-44s %7.1f MiB   (file %.1f MiB)\n", "asrkit check (many)", MiB(list.b_peak),
               MiB(static_cast<double>(many_size) / 1024));
   std::printf("%-44s %7.1f MiB\n", "asrkit list (many)", MiB(table.a_peak));
@@ -236,6 +243,77 @@ void PlainRows(const Setup& setup, std::size_t size_mib, std::size_t chunks, std
   fs::remove(chunk);
   fs::remove(out);
   fs::remove(out + ".backup");
+}
+
+// Writes `count` archives of `each_kib` KiB into `folder`, spread over
+// sub-folders of 100, from one child: chunks of 128 KiB, textures' sizes.
+std::vector<std::string> MakeGameFolderInChild(const std::string& folder, std::size_t count,
+                                               std::size_t each_kib) {
+  std::vector<std::string> paths;
+  for (std::size_t i = 0; i < count; ++i) {
+    paths.push_back(folder + "/part" + std::to_string(i / 100) + "/level" + std::to_string(i) +
+                    ".asr");
+  }
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const auto bytes =
+        asrkit::bench::MakeArchive(each_kib << 10, std::max<std::size_t>(each_kib / 128, 1));
+    for (const std::string& path : paths) {
+      fs::create_directories(fs::path(path).parent_path());
+      asrkit::bench::WriteFileOrExit(path, bytes);
+    }
+    std::fflush(nullptr);
+    ::_exit(0);
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "cannot make %s\n", folder.c_str());
+    std::exit(1);
+  }
+  return paths;
+}
+
+// find over a game folder and diff of two large archives, against reading
+// the same files.
+void FolderRows(const Setup& setup, std::size_t find_files, std::size_t find_mib,
+                std::size_t diff_mib) {
+  const std::string& asrkit = setup.asrkit;
+  const int runs = setup.runs;
+  const std::string game = setup.folder + "/game";
+  const std::vector<std::string> files = MakeGameFolderInChild(
+      game, find_files, (find_mib << 10) / std::max<std::size_t>(find_files, 1));
+  const std::string a = setup.folder + "/diff-a.asr";
+  const std::string b = setup.folder + "/diff-b.asr";
+  MakeFilesInChild(a, diff_mib, 65536, "");
+  fs::copy_file(a, b, fs::copy_options::overwrite_existing);
+  {
+    // Ten chunks changed, spread over the archive: one byte each, near its end.
+    std::FILE* file = std::fopen(b.c_str(), "r+b");
+    const auto size = static_cast<long>(fs::file_size(b));
+    for (int i = 1; i <= 10; ++i) {
+      std::fseek(file, size / 11 * i, SEEK_SET);
+      std::fputc(0x5A, file);
+    }
+    std::fclose(file);
+  }
+  std::printf("\n%s: %zu archives, %zu MiB in all; %s and %s: %zu MiB each; %d pairs A B\n\n",
+              game.c_str(), find_files, find_mib, a.c_str(), b.c_str(), diff_mib, runs);
+  Header();
+  Args cat_all{"/bin/cat"};
+  cat_all.insert(cat_all.end(), files.begin(), files.end());
+  const Pairing find = Pair({asrkit, "find", "x", game}, cat_all, runs, {}, 1);
+  Row("asrkit find x DIR", "cat of every file", find, 0.5);
+  const Pairing diff = Pair({asrkit, "diff", a, b}, {"/usr/bin/cmp", "-l", a, b}, runs, {}, 1);
+  Row("asrkit diff A B (10 chunks differ)", "cmp -l A B", diff, 1.5);
+
+  std::printf("\npeak resident memory of the child (largest of the runs):\n");
+  MemoryRow("asrkit find x DIR", find.a_peak, 64 * 1024, "64 MiB");
+  std::printf("%-44s %7.1f MiB\n", "asrkit diff A B", MiB(diff.a_peak));
+  fs::remove_all(game);
+  fs::remove(a);
+  fs::remove(b);
 }
 
 // check and convert on the zlib wrappers, against zlib on one core.
@@ -293,6 +371,7 @@ int main(int argc, char** argv) {
   const std::string self = fs::canonical("/proc/self/exe");
   std::size_t size_mib = 256, chunks = 65536, list_mib = 16, list_chunks = 1 << 20;
   std::size_t zlib_mib = 128, zlib_chunks = 32768;
+  std::size_t find_files = 2000, find_mib = 1024, diff_mib = 256;
   bool zlib_only = false;
   int runs = 7;
   std::string folder = fs::temp_directory_path() / "asrkit-process-bench";
@@ -317,6 +396,12 @@ int main(int argc, char** argv) {
       zlib_mib = std::stoul(next());
     else if (arg == "--zlib-chunks")
       zlib_chunks = std::stoul(next());
+    else if (arg == "--find-files")
+      find_files = std::stoul(next());
+    else if (arg == "--find-mib")
+      find_mib = std::stoul(next());
+    else if (arg == "--diff-mib")
+      diff_mib = std::stoul(next());
     else if (arg == "--zlib-only")
       zlib_only = true;
     else if (arg == "--asrkit")
@@ -331,6 +416,7 @@ int main(int argc, char** argv) {
                    "[--chunks N]\n"
                    "       [--list-size-mib N] [--list-chunks N] [--zlib-size-mib N] "
                    "[--zlib-chunks N] [--zlib-only]\n"
+                   "       [--find-files N] [--find-mib N] [--diff-mib N]\n"
                    "       [--asrkit BIN] [--window BIN | --no-window]\n");
       return 2;
     }
@@ -346,7 +432,10 @@ int main(int argc, char** argv) {
   std::printf("asrkit: %s\n", asrkit.c_str());
 
   const Setup setup{self, asrkit, window, folder, runs};
-  if (!zlib_only) PlainRows(setup, size_mib, chunks, list_mib, list_chunks);
+  if (!zlib_only) {
+    PlainRows(setup, size_mib, chunks, list_mib, list_chunks);
+    FolderRows(setup, find_files, find_mib, diff_mib);
+  }
   ZlibRows(setup, zlib_mib, zlib_chunks);
 
   fs::remove_all(folder);

@@ -3,8 +3,8 @@
 
 _asrkit() {
   # Each command's positionals and options. A new command is one line in
-  # each table. ARCHIVE, FILE, IMAGE and AUDIO complete file names, DIR folders,
-  # and N nothing; a name ending in "..." may repeat.
+  # each table. ARCHIVE, FILE, IMAGE, AUDIO and PATH complete file names (PATH
+  # folders too), DIR folders, and N and TEXT nothing; a name ending in "..." may repeat.
   local -A positionals=(
     [list]="ARCHIVE"
     [check]="ARCHIVE"
@@ -20,6 +20,8 @@ _asrkit() {
     [unpack]="ARCHIVE DIR"
     [pack]="DIR"
     [convert]="ARCHIVE"
+    [find]="TEXT PATH..."
+    [diff]="ARCHIVE ARCHIVE"
   )
   local -A options=(
     [list]="--json"
@@ -31,6 +33,8 @@ _asrkit() {
     [unpack]="-f --force --png"
     [pack]="-o --output --compression --convert-sounds"
     [convert]="-o --output --compression"
+    [find]="--tag --kind --json"
+    [diff]="--moves --json"
   )
 
   local cur=${COMP_WORDS[COMP_CWORD]}
@@ -49,7 +53,7 @@ _asrkit() {
   for ((i = 1; i < COMP_CWORD; i++)); do
     word=${COMP_WORDS[i]}
     case $word in
-      -o | --output | --compression)
+      -o | --output | --compression | --tag | --kind)
         # Its value is no positional, whether given as "-o X" or "--output=X".
         ((i++))
         [[ ${COMP_WORDS[i]} == = ]] && ((i++))
@@ -78,6 +82,11 @@ _asrkit() {
   local kind=''
   case $prev in
     -o | --output) kind=FILE ;;
+    --tag) return 0 ;;
+    --kind)
+      mapfile -t COMPREPLY < <(compgen -W "dds wav file" -- "$cur")
+      return 0
+      ;;
     --compression)
       # convert changes the form, so "keep" means nothing there.
       local forms="keep none zlb zbb"
@@ -103,6 +112,8 @@ _asrkit() {
 
   case $kind in
     ARCHIVE | FILE | IMAGE | AUDIO) _asrkit_files -f ;;
+    # An archive or a folder.
+    PATH) _asrkit_files -f ;;
     DIR) _asrkit_files -d ;;
   esac
   return 0

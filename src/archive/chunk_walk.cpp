@@ -15,10 +15,18 @@ Status Refuse(std::int32_t number, std::int64_t offset, const std::string& why) 
                                      " at offset " + std::to_string(offset) + " " + why};
 }
 
-// The walk, calling `accepted(offset, length)` for each chunk it accepts.
-template <typename Accepted>
-WalkResult Walk(std::span<const std::uint8_t> image, const Accepted& accepted) {
-  const auto size = static_cast<std::int64_t>(image.size());
+Status Unreadable(std::int32_t number, std::int64_t offset) {
+  return {ErrorKind::kShortRead, "Cannot read chunk " + std::to_string(number) + " at offset " +
+                                     std::to_string(offset) +
+                                     ": the file changed or a read failed"};
+}
+
+// The walk over a file of `size` bytes, which `peek(offset, count)` hands
+// out (nullptr when they cannot be read), calling `accepted(offset, length)`
+// for each chunk it accepts; that returns false when it could not read what
+// it needed of the chunk.
+template <typename Peek, typename Accepted>
+WalkResult Walk(std::int64_t size, const Peek& peek, const Accepted& accepted) {
   std::int64_t p = kHeaderSize;
   std::int32_t n = 0;
   while (true) {
@@ -29,7 +37,9 @@ WalkResult Walk(std::span<const std::uint8_t> image, const Accepted& accepted) {
                          " bytes"),
               0};
     }
-    const std::int32_t length = ReadLE32(image.data() + p + 4);
+    const std::uint8_t* header = peek(p, kChunkHeaderSize);
+    if (header == nullptr) return {Unreadable(number, p), 0};
+    const std::int32_t length = ReadLE32(header + 4);
     if (length < kChunkHeaderSize) {
       return {Refuse(number, p, "has length " + std::to_string(length) + ", below 8"), 0};
     }
@@ -39,12 +49,26 @@ WalkResult Walk(std::span<const std::uint8_t> image, const Accepted& accepted) {
                          " and runs past the end of the file (" + std::to_string(size) + " bytes)"),
               0};
     }
-    accepted(p, length);
+    if (!accepted(p, length)) return {Unreadable(number, p), 0};
     p += length;
     ++n;
-    if (!(p + 4 < size && (image[p] != 0 || image[p + 1] != 0 || image[p + 2] != 0))) break;
+    if (!(p + 4 < size)) break;
+    const std::uint8_t* next = peek(p, 3);
+    if (next == nullptr) return {Unreadable(number + 1, p), 0};
+    if (next[0] == 0 && next[1] == 0 && next[2] == 0) break;
   }
   return {Status::Ok(), n};
+}
+
+template <typename Accepted>
+WalkResult Walk(std::span<const std::uint8_t> image, const Accepted& accepted) {
+  return Walk(
+      static_cast<std::int64_t>(image.size()),
+      [image](std::int64_t offset, std::size_t) { return image.data() + offset; },
+      [&accepted](std::int64_t offset, std::int32_t length) {
+        accepted(offset, length);
+        return true;
+      });
 }
 
 }  // namespace
@@ -79,6 +103,10 @@ WalkResult FindChunks(std::span<const std::uint8_t> image, ChunksFound& found) {
     found.sizes.push_back(length);
     found.tags.push_back(TagCode(image.subspan(at, 4)));
   });
+}
+
+WalkResult WalkChunks(std::int64_t size, const PeekBytes& peek, const AcceptChunk& accepted) {
+  return Walk(size, peek, accepted);
 }
 
 void BuildChunkTable(ArchiveState& state, ByteBuffer image, ChunksFound found) {

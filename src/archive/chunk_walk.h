@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -25,6 +26,15 @@ struct WalkResult {
 // chunk's number and offset: such a walk would stall, run backwards or read
 // outside the image.
 WalkResult CountChunks(std::span<const std::uint8_t> image);
+
+// The same walk over a file that is not held whole: `peek(offset, count)`
+// gives `count` bytes at `offset` (always inside the file), or nullptr when
+// they cannot be read; `accepted(offset, length)` is called for each chunk
+// and returns false when it could not read what it needed. A read that fails
+// ends the walk with kShortRead naming the chunk and its offset.
+using PeekBytes = std::function<const std::uint8_t*(std::int64_t offset, std::size_t count)>;
+using AcceptChunk = std::function<bool(std::int64_t offset, std::int32_t length)>;
+WalkResult WalkChunks(std::int64_t size, const PeekBytes& peek, const AcceptChunk& accepted);
 
 // What a table needs of each chunk the walk accepted, noted as it goes: one
 // walk over the chunk headers instead of a second after the count.

@@ -50,18 +50,35 @@ Status ReadWrappedImage(ArchiveState& state, InputFile& file, WrapperKind kind,
 
 }  // namespace
 
+Status FileSizeStatus(const std::string& path, std::int64_t size) {
+  if (size < 0) return {ErrorKind::kCannotOpen, "Cannot find the size of " + path};
+  // Sizes are signed 32-bit throughout.
+  if (size > std::numeric_limits<std::int32_t>::max()) {
+    return {ErrorKind::kTooLarge,
+            "Cannot open a file of 2 GiB or more (" + std::to_string(size) + " bytes): " + path};
+  }
+  return Status::Ok();
+}
+
+Status HeaderStatus(HeaderKind kind) {
+  switch (kind) {
+    case HeaderKind::kCompressed:
+      return {ErrorKind::kCompressed, "The archive is compressed (AsuraCmp) and cannot be read"};
+    case HeaderKind::kUnrecognised:
+      return {ErrorKind::kUnrecognised, "Not an Asura archive: unrecognised header"};
+    case HeaderKind::kUncompressed:
+      break;
+  }
+  return Status::Ok();
+}
+
 Status ReadArchiveImage(ArchiveState& state, const std::string& path, OpenListener& listener) {
   InputFile file;
   if (Status status = file.Open(path); !status.ok()) return LogFailure(listener, status);
   const std::int64_t size = file.Size();
-  if (size < 0) {
-    return LogFailure(listener, {ErrorKind::kCannotOpen, "Cannot find the size of " + path});
-  }
-  // Sizes are signed 32-bit throughout; refuse before anything is released or allocated.
-  if (size > std::numeric_limits<std::int32_t>::max()) {
-    return LogFailure(listener,
-                      {ErrorKind::kTooLarge, "Cannot open a file of 2 GiB or more (" +
-                                                 std::to_string(size) + " bytes): " + path});
+  // Refused before anything is released or allocated.
+  if (Status status = FileSizeStatus(path, size); !status.ok()) {
+    return LogFailure(listener, std::move(status));
   }
   PathParts parts = SplitPath(path);
   state.ArchiveDrive = std::move(parts.drive);
@@ -128,17 +145,8 @@ WalkResult Explore(const ArchiveState& state, OpenListener& listener, ChunksFoun
             0};
   }
   const auto image = state.ArchiveImage.bytes();
-  switch (RecogniseHeader(image)) {
-    case HeaderKind::kCompressed:
-      return {LogFailure(listener, {ErrorKind::kCompressed,
-                                    "The archive is compressed (AsuraCmp) and cannot be read"}),
-              0};
-    case HeaderKind::kUnrecognised:
-      return {LogFailure(listener,
-                         {ErrorKind::kUnrecognised, "Not an Asura archive: unrecognised header"}),
-              0};
-    case HeaderKind::kUncompressed:
-      break;
+  if (Status status = HeaderStatus(RecogniseHeader(image)); !status.ok()) {
+    return {LogFailure(listener, std::move(status)), 0};
   }
   listener.Log(msg::kHeaderDone);
   WalkResult walk = found ? FindChunks(image, *found) : CountChunks(image);

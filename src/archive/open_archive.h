@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "archive_format.h"
 #include "chunk_walk.h"
 #include "result.h"
 
@@ -26,6 +27,11 @@ class OpenListener {
   // Every chunk is copied; the table is not yet marked built.
   virtual void ChunksCopied() {}
 };
+
+// The refusals of a file of `size` bytes (-1: unknown) and of a header, as
+// an open words them; ok for a size and a plain header it takes.
+Status FileSizeStatus(const std::string& path, std::int64_t size);
+Status HeaderStatus(HeaderKind kind);
 
 // Opens `path`, releases what the state held, and reads the file whole into
 // ArchiveImage. Returns ok only after a complete read; the status of a failure

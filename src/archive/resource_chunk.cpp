@@ -14,35 +14,43 @@ bool StartsWith(std::span<const std::uint8_t> payload, const char (&signature)[5
   return payload.size() >= 4 && std::memcmp(payload.data(), signature, 4) == 0;
 }
 
-std::string_view NameIn(std::span<const std::uint8_t> chunk) {
-  const auto length = static_cast<std::int32_t>(chunk.size());
+// `head` holds the chunk's first bytes: all of them, or at least 28 + 256.
+std::string_view NameIn(std::span<const std::uint8_t> head, std::int32_t length) {
   if (length <= kResourceNameOffset) return {};
   const auto available = std::min(kResourceNameBound, length - kResourceNameOffset);
-  const auto* first = reinterpret_cast<const char*>(chunk.data() + kResourceNameOffset);
+  const auto* first = reinterpret_cast<const char*>(head.data() + kResourceNameOffset);
   const auto* end =
       static_cast<const char*>(std::memchr(first, 0, static_cast<std::size_t>(available)));
   return {first, static_cast<std::size_t>((end ? end : first + available) - first)};
 }
 
-void ReadResourceFields(ChunkView& view) {
+// The fields before the payload, read from the chunk's first bytes; false
+// when the payload does not fit.
+bool ReadFixedFields(ChunkView& view, std::span<const std::uint8_t> head, std::int32_t length) {
   view.resource = true;
-  view.name = NameIn(view.bytes);
-  const auto length = static_cast<std::int32_t>(view.bytes.size());
+  view.name = NameIn(head, length);
   if (length < kResourceNameOffset) {
     view.shape = ResourceShape::kShorterThan28;
-    return;
+    return false;
   }
-  view.payload_size = ReadLE32(view.bytes.data() + kPayloadSizeOffset);
+  view.payload_size = ReadLE32(head.data() + kPayloadSizeOffset);
   if (view.payload_size < 0 || view.payload_size > length - kResourceNameOffset) {
     view.shape = ResourceShape::kPayloadMisfit;
-    return;
+    return false;
   }
+  return true;
+}
+
+std::int32_t KindOf(std::span<const std::uint8_t> payload_start) {
+  if (StartsWith(payload_start, "DDS ")) return kDdsPayload;
+  if (StartsWith(payload_start, "RIFF")) return kRiffPayload;
+  return kOtherPayload;
+}
+
+void ReadResourceFields(ChunkView& view) {
+  if (!ReadFixedFields(view, view.bytes, static_cast<std::int32_t>(view.bytes.size()))) return;
   view.payload = view.bytes.subspan(static_cast<std::size_t>(view.payload_offset()));
-  if (StartsWith(view.payload, "DDS ")) {
-    view.kind = kDdsPayload;
-  } else if (StartsWith(view.payload, "RIFF")) {
-    view.kind = kRiffPayload;
-  }
+  view.kind = KindOf(view.payload);
 }
 
 ChunkView ViewWithTag(std::span<const std::uint8_t> chunk, std::int32_t tag) {
@@ -61,6 +69,20 @@ ChunkView ViewChunk(const ArchiveState& state, std::int32_t index) {
 
 ChunkView ViewChunk(std::span<const std::uint8_t> chunk) {
   return ViewWithTag(chunk, TagCode(chunk));
+}
+
+std::int32_t ResourcePayloadStart(std::span<const std::uint8_t> head, std::int32_t length) {
+  if (TagCode(head) != TagRSCF) return -1;
+  ChunkView view;
+  return ReadFixedFields(view, head, length) ? length - view.payload_size : -1;
+}
+
+ChunkView ViewChunkHead(std::span<const std::uint8_t> head, std::int32_t length,
+                        std::span<const std::uint8_t> payload_start) {
+  ChunkView view;
+  view.tag = TagCode(head);
+  if (view.tag == TagRSCF && ReadFixedFields(view, head, length)) view.kind = KindOf(payload_start);
+  return view;
 }
 
 ChunkView ViewResource(std::span<const std::uint8_t> chunk) {
@@ -113,7 +135,8 @@ std::int32_t PayloadKind(const ArchiveState& state, std::int32_t index) {
 }
 
 std::string_view ResourceNameView(const ArchiveState& state, std::int32_t index) {
-  return NameIn(ChunkBytes(state, index));
+  const auto chunk = ChunkBytes(state, index);
+  return NameIn(chunk, static_cast<std::int32_t>(chunk.size()));
 }
 
 std::string ResourceName(const ArchiveState& state, std::int32_t index) {

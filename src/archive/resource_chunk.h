@@ -54,6 +54,16 @@ ChunkView ViewChunk(std::span<const std::uint8_t> chunk);
 // have checked it.
 ChunkView ViewResource(std::span<const std::uint8_t> chunk);
 
+// For a chunk not held whole, `length` bytes long: where its payload starts,
+// from its first bytes `head` (all of them, or at least the first 28 + 256),
+// or -1 when it is not a well-formed resource chunk.
+std::int32_t ResourcePayloadStart(std::span<const std::uint8_t> head, std::int32_t length);
+// What ViewChunk gives of such a chunk from `head` and the first bytes of its
+// payload (up to four): its `bytes` and `payload` are left empty, and the
+// name views `head`.
+ChunkView ViewChunkHead(std::span<const std::uint8_t> head, std::int32_t length,
+                        std::span<const std::uint8_t> payload_start);
+
 // Ok for a well-formed resource chunk; otherwise why the payload commands
 // refuse chunk i (not a resource chunk, or which rule it breaks).
 Status ResourceStatus(const ChunkView& view, std::int32_t index);

@@ -165,8 +165,14 @@ Status InflateRefusal(const InflateOutcome& outcome, const std::string& subject,
 }
 
 std::string BigEndianRefusal(std::span<const std::uint8_t> image) {
-  const auto size = static_cast<std::int64_t>(image.size());
-  if (size < kHeaderSize + kChunkHeaderSize) return {};
+  return BigEndianRefusal(image, static_cast<std::int64_t>(image.size()));
+}
+
+std::string BigEndianRefusal(std::span<const std::uint8_t> image, std::int64_t size) {
+  if (size < kHeaderSize + kChunkHeaderSize ||
+      image.size() < static_cast<std::size_t>(kHeaderSize + kChunkHeaderSize)) {
+    return {};
+  }
   const auto room = size - kHeaderSize;
   const auto possible = [room](std::int64_t length) {
     return length >= kChunkHeaderSize && length <= room;

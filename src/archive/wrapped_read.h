@@ -42,6 +42,8 @@ std::string CompressedLine(WrapperKind kind, std::int64_t file_size, std::int64_
 // The message for a plain image whose first chunk is impossible as it reads
 // but fits read big-endian; empty when the image is not such an archive.
 std::string BigEndianRefusal(std::span<const std::uint8_t> image);
+// The same for a file of `size` bytes of which `image` holds the first 16.
+std::string BigEndianRefusal(std::span<const std::uint8_t> image, std::int64_t size);
 inline constexpr std::string_view kBigEndianText =
     "a big-endian archive (console version), which asrkit cannot read";
 

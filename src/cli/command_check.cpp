@@ -4,27 +4,27 @@
 #include <memory>
 #include <string>
 
-#include "archive_state.h"
+#include "archive_reader.h"
 #include "cli_common.h"
 #include "commands.h"
-#include "open_archive.h"
 
 namespace asrkit::cli {
 
 namespace {
 
 int RunCheck(const std::string& path) {
-  // The walk decides; a table would only be built to be thrown away.
-  ArchiveState state;
-  const WalkResult walk = ExploreArchive(state, path);
+  // The walk decides, reading a plain archive's chunk headers only: a table
+  // would only be built to be thrown away.
+  ArchiveReader reader;
+  const WalkResult walk = reader.Walk(path, [](const ReadChunk&) {});
   if (!walk.status.ok()) {
     PrintOpenError(path, walk.status);
     return kExitFailed;
   }
   std::string line = path + ": " + std::to_string(walk.count) + " chunks";
-  if (state.Wrapper.kind != WrapperKind::kNone) {
-    line += ", compressed (" + std::string(WrapperName(state.Wrapper.kind)) + ", " +
-            GroupedDigits(state.FileSize) + " bytes)";
+  if (reader.wrapper().kind != WrapperKind::kNone) {
+    line += ", compressed (" + std::string(WrapperName(reader.wrapper().kind)) + ", " +
+            GroupedDigits(reader.file_size()) + " bytes)";
   }
   PrintLine(line);
   return kExitOk;

@@ -1,7 +1,9 @@
 // asrkit list [--json] ARCHIVE: the chunk list as the window's grid shows it,
 // as an aligned table for people or as JSON for scripts. Rows are written
-// straight from the read file as the walk goes, a megabyte of output at a
-// time: an archive of a million chunks needs no table, tree or string per row.
+// straight from the walk, a megabyte of output at a time: an archive of a
+// million chunks needs no table, tree or string per row, and a plain archive
+// is read a chunk header at a time, never whole. A first walk checks the
+// archive (and measures the table), so that a damaged one prints no rows.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
@@ -11,13 +13,11 @@
 #include <string>
 
 #include "archive_format.h"
-#include "archive_state.h"
-#include "chunk_walk.h"
+#include "archive_reader.h"
 #include "cli_common.h"
 #include "commands.h"
 #include "display_text.h"
 #include "json_text.h"
-#include "open_archive.h"
 #include "output_buffer.h"
 #include "resource_chunk.h"
 
@@ -51,13 +51,13 @@ class TagTexts {
   // `make` fills the text of a tag seen for the first time (or again after
   // another tag took its slot).
   template <typename Make>
-  const Text& Of(const ChunkView& view, const Make& make) {
-    const std::int32_t code = view.tag;
+  const Text& Of(const ReadChunk& chunk, const Make& make) {
+    const std::int32_t code = chunk.view.tag;
     Slot& slot = slots_[(static_cast<std::uint32_t>(code) * 0x9E3779B1u) >> 24];
     if (!slot.filled || slot.code != code) {
       slot.code = code;
       slot.filled = true;
-      make(TagTextView(view.bytes), slot.shown);
+      make(TagTextView(chunk.head), slot.shown);
     }
     return slot.shown;
   }
@@ -92,7 +92,7 @@ class RowNumber {
   std::size_t length_ = 0;
 };
 
-void PrintJson(std::span<const std::uint8_t> image, std::int32_t count) {
+WalkResult PrintJson(ArchiveReader& reader, const std::string& path) {
   // One object a line, keys in the documented order.
   OutputBuffer out;
   std::string scratch;
@@ -103,19 +103,17 @@ void PrintJson(std::span<const std::uint8_t> image, std::int32_t count) {
   };
   const auto append = [&out](std::string_view piece) { out.Append(piece); };
   out.Append('[');
-  ChunkCursor cursor(image);
   RowNumber number;
-  for (std::int32_t i = 0; i < count; ++i) {
-    const std::int64_t offset = cursor.offset();
-    const ChunkView view = ViewChunk(cursor.Next());
-    if (i > 0) out.Append(',');
+  const WalkResult walk = reader.Walk(path, [&](const ReadChunk& chunk) {
+    const ChunkView& view = chunk.view;
+    if (chunk.number > 1) out.Append(',');
     out.Append("\n{\"number\":");
     number.Next();
     out.Append(number.text());
     out.Append(",\"offset\":");
-    out.AppendDecimal(offset);
+    out.AppendDecimal(chunk.offset);
     out.Append(",\"tag\":");
-    out.Append(tags.Of(view, json_tag).text);
+    out.Append(tags.Of(chunk, json_tag).text);
     if (view.resource) {
       out.Append(",\"kind\":");
       AppendJsonString(KindText(view.kind), append);
@@ -125,11 +123,12 @@ void PrintJson(std::span<const std::uint8_t> image, std::int32_t count) {
       out.Append(R"(,"kind":"","name":"")");
     }
     out.Append(",\"size\":");
-    out.AppendDecimal(static_cast<std::int64_t>(view.bytes.size()));
+    out.AppendDecimal(chunk.length);
     out.Append('}');
     out.EndLine();
-  }
+  });
   out.Append("\n]\n");
+  return walk;
 }
 
 // Number, tag, kind, name, size: numbers and sizes to the right.
@@ -139,21 +138,22 @@ struct Columns {
 
 // A first pass over the chunks, measuring what the second will write.
 template <typename MakeTag>
-Columns Measure(std::span<const std::uint8_t> image, std::int32_t count, TagTexts& tags,
-                const MakeTag& make_tag) {
-  Columns widths;
-  widths.number = std::max(widths.number, OutputBuffer::DecimalDigits(count));
-  ChunkCursor cursor(image);
-  for (std::int32_t i = 0; i < count; ++i) {
-    const ChunkView view = ViewChunk(cursor.Next());
-    widths.tag = std::max(widths.tag, tags.Of(view, make_tag).width);
+WalkResult Measure(ArchiveReader& reader, const std::string& path, TagTexts& tags,
+                   const MakeTag& make_tag, Columns& widths) {
+  const WalkResult walk = reader.Walk(path, [&](const ReadChunk& chunk) {
+    const ChunkView& view = chunk.view;
+    widths.tag = std::max(widths.tag, tags.Of(chunk, make_tag).width);
     if (view.resource) {
       widths.kind = std::max(widths.kind, KindText(view.kind).size());
       widths.name = std::max(widths.name, DisplayWidth(view.name));
     }
-    widths.size = std::max(widths.size, OutputBuffer::DecimalDigits(view.bytes.size()));
-  }
-  return widths;
+    widths.size =
+        std::max(widths.size, OutputBuffer::DecimalDigits(static_cast<std::size_t>(chunk.length)));
+  });
+  widths.number =
+      std::max(widths.number,
+               OutputBuffer::DecimalDigits(static_cast<std::size_t>(std::max(walk.count, 0))));
+  return walk;
 }
 
 void Left(OutputBuffer& out, std::string_view text, std::size_t width, std::size_t shown) {
@@ -171,14 +171,17 @@ void Right(OutputBuffer& out, std::size_t value, std::size_t width) {
   out.AppendDecimal(static_cast<std::int64_t>(value));
 }
 
-void PrintTable(std::span<const std::uint8_t> image, std::int32_t count) {
+WalkResult PrintTable(ArchiveReader& reader, const std::string& path) {
   TagTexts tags;
   std::string scratch;
   const auto shown_tag = [&scratch](std::string_view tag, TagTexts::Text& shown) {
     shown.text = Shown(tag, scratch);
     shown.width = DisplayWidth(tag);
   };
-  const Columns widths = Measure(image, count, tags, shown_tag);
+  Columns widths;
+  if (WalkResult walk = Measure(reader, path, tags, shown_tag, widths); !walk.status.ok()) {
+    return walk;
+  }
   OutputBuffer out;
   out.AppendBlanks(widths.number - 1);
   out.Append("#  ");
@@ -190,14 +193,13 @@ void PrintTable(std::span<const std::uint8_t> image, std::int32_t count) {
   out.Append("  ");
   out.AppendBlanks(widths.size - 4);
   out.Append("Size\n");
-  ChunkCursor cursor(image);
   RowNumber number;
-  for (std::int32_t i = 0; i < count; ++i) {
-    const ChunkView view = ViewChunk(cursor.Next());
+  return reader.Walk(path, [&](const ReadChunk& chunk) {
+    const ChunkView& view = chunk.view;
     number.Next();
     Right(out, number.text(), widths.number);
     out.Append("  ");
-    const TagTexts::Text& tag = tags.Of(view, shown_tag);
+    const TagTexts::Text& tag = tags.Of(chunk, shown_tag);
     Left(out, tag.text, widths.tag, tag.width);
     out.Append("  ");
     const std::string_view kind = view.resource ? KindText(view.kind) : std::string_view();
@@ -212,25 +214,25 @@ void PrintTable(std::span<const std::uint8_t> image, std::int32_t count) {
       out.AppendBlanks(widths.name);
     }
     out.Append("  ");
-    Right(out, view.bytes.size(), widths.size);
+    Right(out, static_cast<std::size_t>(chunk.length), widths.size);
     out.Append('\n');
     out.EndLine();
-  }
+  });
 }
 
 int RunList(const ListOptions& options) {
-  // The rows are the table an open would build, read from the walk itself.
-  ArchiveState state;
-  const WalkResult walk = ExploreArchive(state, options.path);
+  ArchiveReader reader;
+  WalkResult walk;
+  if (options.json) {
+    // The check first, so that a damaged archive prints no half list.
+    walk = reader.Walk(options.path, [](const ReadChunk&) {});
+    if (walk.status.ok()) walk = PrintJson(reader, options.path);
+  } else {
+    walk = PrintTable(reader, options.path);
+  }
   if (!walk.status.ok()) {
     PrintOpenError(options.path, walk.status);
     return kExitFailed;
-  }
-  const auto image = std::as_const(state.ArchiveImage).bytes();
-  if (options.json) {
-    PrintJson(image, walk.count);
-  } else {
-    PrintTable(image, walk.count);
   }
   return kExitOk;
 }

@@ -29,6 +29,8 @@ void AddImportPayloadCommand(CLI::App& app, int& exit_code);
 void AddUnpackCommand(CLI::App& app, int& exit_code);
 void AddPackCommand(CLI::App& app, int& exit_code);
 void AddConvertCommand(CLI::App& app, int& exit_code);
+void AddFindCommand(CLI::App& app, int& exit_code);
+void AddDiffCommand(CLI::App& app, int& exit_code);
 #ifdef ASRKIT_HAVE_PREVIEW
 void AddInfoCommand(CLI::App& app, int& exit_code);
 void AddImportImageCommand(CLI::App& app, int& exit_code);

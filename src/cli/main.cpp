@@ -22,7 +22,8 @@ int RunCommand(int argc, char** argv) {
       "Chunk numbers N are 1-based, as in the window's list and in BLOCK.N.bin.\n"
       "Exports go into the folder named after ARCHIVE and never outside it.\n"
       "Exit status: 0 done, 1 the operation failed (output that cannot be written\n"
-      "included), 2 bad usage.",
+      "included), 2 bad usage. find and diff answer as grep and diff do: 0 found or\n"
+      "the same, 1 nothing found or different, 2 trouble.",
       "asrkit"};
   // Options are "--long" and "-s" on every platform, so that "/data/a.asr"
   // is always a path. Set before the commands, which copy it.
@@ -45,6 +46,8 @@ int RunCommand(int argc, char** argv) {
   AddUnpackCommand(app, exit_code);
   AddPackCommand(app, exit_code);
   AddConvertCommand(app, exit_code);
+  AddFindCommand(app, exit_code);
+  AddDiffCommand(app, exit_code);
 #ifdef ASRKIT_HAVE_PREVIEW
   AddInfoCommand(app, exit_code);
   AddImportImageCommand(app, exit_code);

@@ -30,6 +30,9 @@ class InputFile {
   std::int64_t Size();
   // Reads up to buffer.size() bytes; returns how many arrived, -1 on error.
   std::int64_t Read(std::span<std::uint8_t> buffer);
+  // Reads up to buffer.size() bytes at `offset`, fewer only at the end of
+  // the file; -1 on error. Where the next Read starts is left unspecified.
+  std::int64_t ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer);
   bool is_open() const { return fd_ >= 0; }
   const std::string& path() const { return path_; }
 

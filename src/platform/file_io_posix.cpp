@@ -308,6 +308,21 @@ std::int64_t InputFile::Read(std::span<std::uint8_t> buffer) {
   return static_cast<std::int64_t>(total);
 }
 
+std::int64_t InputFile::ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) {
+  std::size_t total = 0;
+  while (total < buffer.size()) {
+    const ssize_t n = ::pread(fd_, buffer.data() + total, buffer.size() - total,
+                              static_cast<off_t>(offset + static_cast<std::int64_t>(total)));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    total += static_cast<std::size_t>(n);
+  }
+  return static_cast<std::int64_t>(total);
+}
+
 Status WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
   const std::string folder = FolderOf(path);
   const std::string prefix = folder + temporary_names::Prefix(BaseOf(path));

@@ -406,6 +406,27 @@ std::int64_t InputFile::Read(std::span<std::uint8_t> buffer) {
   return static_cast<std::int64_t>(total);
 }
 
+std::int64_t InputFile::ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) {
+  const HANDLE handle = HandleOf(fd_);
+  constexpr std::size_t kMostPerCall = std::size_t{1} << 30;
+  std::size_t total = 0;
+  while (total < buffer.size()) {
+    const auto at = static_cast<std::uint64_t>(offset) + total;
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(at);
+    where.OffsetHigh = static_cast<DWORD>(at >> 32);
+    DWORD n = 0;
+    const auto want = static_cast<DWORD>(std::min(buffer.size() - total, kMostPerCall));
+    if (!::ReadFile(handle, buffer.data() + total, want, &n, &where)) {
+      if (::GetLastError() == ERROR_HANDLE_EOF) break;
+      return -1;
+    }
+    if (n == 0) break;
+    total += n;
+  }
+  return static_cast<std::int64_t>(total);
+}
+
 Status WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
   if (IsFolder(path)) return WriteError(path, kErrorIsFolder);
   std::vector<std::uint8_t> no_security;

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "result.h"
 
@@ -31,6 +32,25 @@ struct FileFacts {
 // counts as one: the user named it), or something else. `error` says why
 // when it cannot be told; the state is then kNotFolder.
 FolderState InspectFolder(const std::string& path, Status& error);
+
+// One name in a folder, and what stands there, the link itself when it is one.
+struct FolderEntry {
+  enum class Type { kFile, kFolder, kLink, kOther };  // kOther: a device, a FIFO ...
+  std::string name;
+  Type type = Type::kOther;
+};
+
+// The entries of folder `path`, without "." and "..", in no particular order.
+// Links (and on Windows every reparse point) are reported as links and never
+// looked through, so that a walk built on this cannot loop.
+Status ListFolder(const std::string& path, std::vector<FolderEntry>& entries);
+
+// The separator ListFolder's caller puts between a folder and a name.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
 
 // Relative paths use '/' between components; the caller makes sure that no
 // component is empty, "." or "..", so that every path stays inside the root.

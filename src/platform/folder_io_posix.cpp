@@ -38,6 +38,8 @@ class UniqueFd {
   UniqueFd& operator=(const UniqueFd&) = delete;
 
   int get() const { return fd_; }
+  // Gives up the descriptor to whoever closes it now.
+  int Release() { return std::exchange(fd_, -1); }
   // Closes and returns 0 or the error of close.
   int Close() {
     const int fd = std::exchange(fd_, -1);
@@ -93,6 +95,47 @@ FolderState InspectFolder(const std::string& path, Status& error) {
   }
   ::closedir(folder);
   return state;
+}
+
+Status ListFolder(const std::string& path, std::vector<FolderEntry>& entries) {
+  entries.clear();
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  DIR* folder = fd.get() < 0 ? nullptr : ::fdopendir(fd.get());
+  if (folder == nullptr) {
+    return {ErrorKind::kCannotOpen, "Cannot read folder " + path + ": " + Reason(errno)};
+  }
+  const int folder_fd = fd.get();
+  static_cast<void>(fd.Release());  // closedir closes it
+  errno = 0;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    unsigned char type = entry->d_type;
+    if (type == DT_UNKNOWN) {
+      // Some file systems leave the type to a look of its own.
+      struct stat info {};
+      if (::fstatat(folder_fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        type = S_ISREG(info.st_mode)   ? DT_REG
+               : S_ISDIR(info.st_mode) ? DT_DIR
+               : S_ISLNK(info.st_mode) ? DT_LNK
+                                       : DT_UNKNOWN;
+      } else if (errno == ENOENT) {
+        continue;  // gone meanwhile
+      }
+    }
+    FolderEntry::Type kind = FolderEntry::Type::kOther;
+    if (type == DT_REG) kind = FolderEntry::Type::kFile;
+    if (type == DT_DIR) kind = FolderEntry::Type::kFolder;
+    if (type == DT_LNK) kind = FolderEntry::Type::kLink;
+    entries.push_back({std::string(name), kind});
+    errno = 0;
+  }
+  const int error = errno;
+  ::closedir(folder);
+  if (error != 0) {
+    return {ErrorKind::kCannotOpen, "Cannot read folder " + path + ": " + Reason(error)};
+  }
+  return Status::Ok();
 }
 
 struct FolderTree::Impl {

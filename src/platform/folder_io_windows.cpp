@@ -114,6 +114,40 @@ std::pair<std::string_view, std::string_view> SplitLast(std::string_view relativ
 
 }  // namespace
 
+Status ListFolder(const std::string& path, std::vector<FolderEntry>& entries) {
+  entries.clear();
+  const std::wstring wide = Wide(path);
+  const std::wstring full = wide.empty() ? std::wstring() : FullPath(wide);
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = full.empty()
+                            ? INVALID_HANDLE_VALUE
+                            : ::FindFirstFileExW((LongForm(full) + L"\\*").c_str(), FindExInfoBasic,
+                                                 &found, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) {
+    const DWORD code = full.empty() ? ERROR_INVALID_NAME : ::GetLastError();
+    return {ErrorKind::kCannotOpen, "Cannot read folder " + path + ": " + Reason(code)};
+  }
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    FolderEntry::Type type = FolderEntry::Type::kFile;
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      type = FolderEntry::Type::kLink;
+    } else if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      type = FolderEntry::Type::kFolder;
+    } else if ((found.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0) {
+      type = FolderEntry::Type::kOther;
+    }
+    entries.push_back({Utf8(std::wstring(name)), type});
+  } while (::FindNextFileW(search, &found));
+  const DWORD code = ::GetLastError();
+  ::FindClose(search);
+  if (code != ERROR_NO_MORE_FILES) {
+    return {ErrorKind::kCannotOpen, "Cannot read folder " + path + ": " + Reason(code)};
+  }
+  return Status::Ok();
+}
+
 FolderState InspectFolder(const std::string& path, Status& error) {
   error = Status::Ok();
   const std::wstring wide = Wide(path);

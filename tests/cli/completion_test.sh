@@ -30,7 +30,7 @@ check() {
 }
 
 run_cases() {
-  check "check convert export-all export-chunk export-payload export-payloads import-chunk import-image import-payload import-sound info list pack unpack" asrkit ""
+  check "check convert diff export-all export-chunk export-payload export-payloads find import-chunk import-image import-payload import-sound info list pack unpack" asrkit ""
   check "--help --version" asrkit --
   check "export-payload export-payloads" asrkit export-p
   check "--help --json" asrkit list --
@@ -60,6 +60,15 @@ run_cases() {
   check "levels" asrkit pack lev
   check "--compression --convert-sounds --help --output -o" asrkit pack -
   check "out.asr" asrkit pack levels -o ou
+  check "" asrkit find ""
+  check "level1.asr level2.asr levels" asrkit find rock lev
+  check "level1.asr level2.asr levels" asrkit find rock level1.asr lev
+  check "--help --json --kind --tag" asrkit find rock -
+  check "dds file wav" asrkit find rock --kind ""
+  check "level1.asr level2.asr levels" asrkit find --kind dds rock lev
+  check "" asrkit find --tag TXST ""
+  check "level1.asr level2.asr levels" asrkit diff level1.asr level
+  check "--help --json --moves" asrkit diff -
   check "" asrkit frobnicate ""
 }
 

@@ -33,6 +33,10 @@ std::vector<UsageCase> Cases() {
       {"ImportChunkOutputWithoutValue", {"import-chunk", "ARCHIVE", "1", "ARCHIVE", "-o"}},
       {"ImportPayloadWord", {"import-payload", "ARCHIVE", "one", "ARCHIVE"}},
       {"ExportPayloadWithoutNumber", {"export-payload", "ARCHIVE"}},
+      {"FindWithoutPath", {"find", "rock"}},
+      {"FindUnknownKind", {"find", "rock", "ARCHIVE", "--kind", "png"}},
+      {"DiffOneArchive", {"diff", "ARCHIVE"}},
+      {"DiffThreeArchives", {"diff", "ARCHIVE", "ARCHIVE", "ARCHIVE"}},
   };
 }
 
@@ -153,8 +157,9 @@ TEST(Usage, APathFromTheRootIsAPath) {
 TEST(Usage, HelpNamesEveryCommand) {
   const CliResult result = RunAsrkit({"--help"});
   EXPECT_EQ(result.exit_code, 0);
-  for (const char* command : {"list", "check", "export-chunk", "export-all", "import-chunk",
-                              "export-payload", "export-payloads", "import-payload"}) {
+  for (const char* command :
+       {"list", "check", "export-chunk", "export-all", "import-chunk", "export-payload",
+        "export-payloads", "import-payload", "find", "diff"}) {
     EXPECT_NE(result.out.find(command), std::string::npos) << command;
   }
 }
