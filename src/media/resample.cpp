@@ -17,9 +17,9 @@ namespace {
 // fraction of the lower Nyquist frequency; the stopband starts at it.
 constexpr double kAttenuation = 100;
 constexpr double kPassband = 0.90;
-// Above this many phases the coefficients are worked out for each output
-// frame rather than looked up: rates that share no large factor.
-constexpr std::uint64_t kMaxPhases = 4096;
+// The most coefficients a table may hold (64 MiB); beyond it each output's
+// are worked out on their own.
+constexpr std::uint64_t kMaxTable = std::uint64_t{1} << 24;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -216,59 +216,67 @@ float Single(const float* x, const float* h, std::size_t taps) {
   return sum;
 }
 
-}  // namespace
+// One resampling: output frame n lies n * step / phases input samples in.
+struct Job {
+  std::span<const float> samples;
+  std::size_t channels;
+  Design design;
+  std::size_t phases;
+  std::size_t step;
+  std::span<float> out;
 
-std::uint64_t ResampledFrames(std::uint64_t frames, std::uint32_t from_rate,
-                              std::uint32_t to_rate) {
-  return (frames * to_rate + from_rate - 1) / from_rate;
+  std::size_t out_frames() const { return out.size() / channels; }
+  // Taps before the output's input sample.
+  std::size_t before() const { return design.taps / 2 - 1; }
+};
+
+// Each output with its own filter, worked out for it: rates with more
+// phases than outputs, or than a table may hold.
+void ByOwnFilters(const Job& job) {
+  const std::size_t taps = job.design.taps;
+  const std::size_t channels = job.channels;
+  const std::size_t in_frames = job.samples.size() / channels;
+  // Each channel on its own, with silence either side for the taps that
+  // reach past the ends.
+  const std::size_t pad = taps;
+  std::vector<std::vector<float>> lines(channels, std::vector<float>(in_frames + 2 * pad));
+  for (std::size_t i = 0; i < in_frames; ++i) {
+    for (std::size_t ch = 0; ch < channels; ++ch) {
+      lines[ch][pad + i] = job.samples[i * channels + ch];
+    }
+  }
+  RunInBands(job.out_frames(), channels * taps, [&](std::size_t first, std::size_t end) {
+    std::vector<float> h(taps);
+    for (std::size_t n = first; n < end; ++n) {
+      const std::uint64_t position = std::uint64_t{n} * job.step;
+      const auto i = static_cast<std::size_t>(position / job.phases);
+      Coefficients(job.design,
+                   static_cast<double>(position % job.phases) / static_cast<double>(job.phases),
+                   h.data());
+      for (std::size_t ch = 0; ch < channels; ++ch) {
+        job.out[n * channels + ch] =
+            Single(lines[ch].data() + pad + i - job.before(), h.data(), taps);
+      }
+    }
+  });
 }
 
-std::vector<float> Resample(std::span<const float> samples, std::size_t channels,
-                            std::uint32_t from_rate, std::uint32_t to_rate) {
-  const std::size_t in_frames = samples.size() / channels;
-  const auto out_frames = static_cast<std::size_t>(ResampledFrames(in_frames, from_rate, to_rate));
-  std::vector<float> out(out_frames * channels);
-  if (out_frames == 0) return out;
-  // Output frame n lies n * step / phases input samples in.
-  const std::uint32_t common = std::gcd(from_rate, to_rate);
-  const std::uint64_t phases = to_rate / common;
-  const std::uint64_t step = from_rate / common;
-  const Design design = MakeDesign(from_rate, to_rate);
-  const std::size_t taps = design.taps;
-  const std::size_t before = taps / 2 - 1;  // taps before the output's input sample
-
+// Every phase's filter worked out once, and outputs a block at a time.
+void ByTable(const Job& job) {
   static const BlockFunction block = FastestBlock();
-
-  // A table pays only when it is used more than once a phase.
-  if (phases > kMaxPhases || phases > out_frames) {
-    // Each channel on its own, with silence either side for the taps that
-    // reach past the ends.
-    const std::size_t pad = taps;
-    std::vector<std::vector<float>> lines(channels, std::vector<float>(in_frames + 2 * pad));
-    for (std::size_t i = 0; i < in_frames; ++i) {
-      for (std::size_t ch = 0; ch < channels; ++ch) lines[ch][pad + i] = samples[i * channels + ch];
-    }
-    RunInBands(out_frames, channels * taps, [&](std::size_t first, std::size_t end) {
-      std::vector<float> h(taps);
-      for (std::size_t n = first; n < end; ++n) {
-        const std::uint64_t position = n * step;
-        const auto i = static_cast<std::size_t>(position / phases);
-        Coefficients(design, static_cast<double>(position % phases) / static_cast<double>(phases),
-                     h.data());
-        for (std::size_t ch = 0; ch < channels; ++ch) {
-          out[n * channels + ch] = Single(lines[ch].data() + pad + i - before, h.data(), taps);
-        }
-      }
-    });
-    return out;
-  }
-
-  const auto l = static_cast<std::size_t>(phases);
-  const auto m = static_cast<std::size_t>(step);
+  const std::size_t taps = job.design.taps;
+  const std::size_t channels = job.channels;
+  const std::size_t out_frames = job.out_frames();
+  const std::size_t l = job.phases;
+  const std::size_t m = job.step;
   std::vector<float> table(l * taps);
-  for (std::size_t p = 0; p < l; ++p) {
-    Coefficients(design, static_cast<double>(p) / static_cast<double>(l), table.data() + p * taps);
-  }
+  // A coefficient costs about what writing 64 bytes does.
+  RunInBands(l, taps * 64, [&](std::size_t first, std::size_t end) {
+    for (std::size_t p = first; p < end; ++p) {
+      Coefficients(job.design, static_cast<double>(p) / static_cast<double>(l),
+                   table.data() + p * taps);
+    }
+  });
   // Output n = q + j * l (q < l) lies j * m input samples after output q, in
   // phase (q * m) % l. A band is `columns` consecutive j of every q: what it
   // writes lies together, and what it reads, about kBandSpan input samples,
@@ -286,19 +294,45 @@ std::vector<float> Resample(std::span<const float> samples, std::size_t channels
       const std::size_t j0 = band * columns;
       for (std::size_t ch = 0; ch < channels; ++ch) {
         // Entry u of the rows is input sample j0 * m - before + u.
-        FillRows(samples, channels, ch, j0 * m, before, {rows.get(), m, length});
+        FillRows(job.samples, channels, ch, j0 * m, job.before(), {rows.get(), m, length});
         for (std::size_t q = 0; q < l; ++q) {
           const float* h = table.data() + (q * m % l) * taps;
           for (std::size_t j = j0; j < j0 + columns && q + j * l < out_frames; j += kBlock) {
             const std::size_t count = std::min(kBlock, (out_frames - q - j * l + l - 1) / l);
             block({rows.get(), m, length}, q * m / l + (j - j0) * m, h, taps, results);
-            float* to = out.data() + (q + j * l) * channels + ch;
+            float* to = job.out.data() + (q + j * l) * channels + ch;
             for (std::size_t i = 0; i < count; ++i) to[i * l * channels] = results[i];
           }
         }
       }
     }
   });
+}
+
+}  // namespace
+
+std::uint64_t ResampledFrames(std::uint64_t frames, std::uint32_t from_rate,
+                              std::uint32_t to_rate) {
+  return (frames * to_rate + from_rate - 1) / from_rate;
+}
+
+std::vector<float> Resample(std::span<const float> samples, std::size_t channels,
+                            std::uint32_t from_rate, std::uint32_t to_rate) {
+  const std::size_t in_frames = samples.size() / channels;
+  const auto out_frames = static_cast<std::size_t>(ResampledFrames(in_frames, from_rate, to_rate));
+  std::vector<float> out(out_frames * channels);
+  if (out_frames == 0) return out;
+  const std::uint32_t common = std::gcd(from_rate, to_rate);
+  const Job job{samples,          channels,           MakeDesign(from_rate, to_rate),
+                to_rate / common, from_rate / common, out};
+  // A table pays when it is used more than once a phase: rates that share
+  // no large factor (11,127 and 22,050 Hz have 7,350 phases) still have
+  // many outputs to each.
+  if (job.phases > out_frames || std::uint64_t{job.phases} * job.design.taps > kMaxTable) {
+    ByOwnFilters(job);
+  } else {
+    ByTable(job);
+  }
   return out;
 }
 

@@ -144,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(Ratios, ResamplePathTest,
                          ::testing::Values(PathCase{"OddRatioDown", 48000, 44100, 150, 2},
                                            PathCase{"UpManyPhases", 8000, 44100, 70, 1},
                                            PathCase{"DownLongStep", 32000, 11025, 1200, 3},
-                                           PathCase{"DownFarLongStep", 44100, 8000, 400, 2}),
+                                           PathCase{"DownFarLongStep", 44100, 8000, 400, 2},
+                                           PathCase{"RatesSharingLittle", 11127, 22050, 1000, 1}),
                          kCaseName);
 
 // The resampled bits, hashed: the Linux and the Windows build (under Wine)
