@@ -32,8 +32,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::uint32_t kFromRate = 44100;
-constexpr std::uint32_t kToRate = 22050;
 constexpr std::size_t kSeconds = 60;
 
 void Put32(Bytes& out, std::uint32_t v) {
@@ -67,11 +65,11 @@ Bytes Header(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std:
 }
 
 // Music-like stereo: two sweeping tones and a chord, at 16 bits.
-Bytes Minute() {
-  const std::size_t frames = kSeconds * kFromRate;
-  Bytes wav = Header(1, 2, kFromRate, 4, 16, {}, static_cast<std::uint32_t>(frames * 4));
+Bytes Minute(std::uint32_t rate) {
+  const std::size_t frames = kSeconds * rate;
+  Bytes wav = Header(1, 2, rate, 4, 16, {}, static_cast<std::uint32_t>(frames * 4));
   for (std::size_t i = 0; i < frames; ++i) {
-    const double t = static_cast<double>(i) / kFromRate;
+    const double t = static_cast<double>(i) / rate;
     const double l =
         0.3 * std::sin(2 * M_PI * (100 + 150 * t) * t) + 0.2 * std::sin(2 * M_PI * 440 * t);
     const double r =
@@ -135,61 +133,104 @@ bool RunSox(const std::vector<std::string>& args) {
   return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-}  // namespace
-
-int RunSoundBench(int runs) {
-  const fs::path folder = fs::temp_directory_path() / "asrkit-sound-bench";
-  fs::create_directories(folder);
+// One conversion of a minute, in turns with `sox in.wav -r TO out.wav rate
+// -h` on the same file, and its rows. The goal is processor time against the
+// whole sox run, which reads the file, resamples and writes 16-bit PCM: the
+// row that does the same is judged by it. Ours in memory leaves out the
+// reading and writing that sox's time holds, so it is shown, not judged; nor
+// is wall time, which on a shared machine says more about the others.
+// Returns our resampled samples, or nothing when something failed.
+std::vector<float> Conversion(const fs::path& folder, std::uint32_t from, std::uint32_t to,
+                              int runs, bool judged) {
   const std::string in = folder / "in.wav";
   const std::string theirs = folder / "sox.wav";
   const std::string ours_path = folder / "ours.wav";
-  WriteAll(in, Minute());
-  if (!RunSox({"sox", in, "-r", "22050", theirs, "rate", "-h"})) {
+  const std::vector<std::string> sox_command = {"sox",  in,     "-r", std::to_string(to),
+                                                theirs, "rate", "-h"};
+  WriteAll(in, Minute(from));
+  if (!RunSox(sox_command)) {
     std::fprintf(stderr, "sox is needed for the sound rows\n");
-    return 1;
+    return {};
   }
   const preview::LoadedSound sound = preview::LoadSoundFile(in);
-  if (!sound.status.ok()) return 1;
-  const Bytes layout = Header(1, 2, kToRate, 4, 16, {}, 0);
-  const preview::WaveLayout pcm = preview::ReadWaveLayout(layout);
+  if (!sound.status.ok()) return {};
+  const preview::WaveLayout pcm = preview::ReadWaveLayout(Header(1, 2, to, 4, 16, {}, 0));
 
   std::vector<Times> resample, whole, sox;
   for (int run = 0; run < runs; ++run) {
     sox.push_back(TimesOf([&] {
-      if (!RunSox({"sox", in, "-r", "22050", theirs, "rate", "-h"})) std::exit(1);
+      if (!RunSox(sox_command)) std::exit(1);
     }));
     resample.push_back(TimesOf([&] {
-      const auto out = preview::Resample(sound.sound.samples, 2, kFromRate, kToRate);
+      const auto out = preview::Resample(sound.sound.samples, 2, from, to);
       if (out.empty()) std::exit(1);
     }));
     whole.push_back(TimesOf([&] {
       const preview::LoadedSound read = preview::LoadSoundFile(in);
-      const auto out = preview::Resample(read.sound.samples, 2, kFromRate, kToRate);
+      const auto out = preview::Resample(read.sound.samples, 2, from, to);
       const Bytes data = preview::EncodeWaveData(pcm, out);
-      Bytes file = Header(1, 2, kToRate, 4, 16, {}, static_cast<std::uint32_t>(data.size()));
+      Bytes file = Header(1, 2, to, 4, 16, {}, static_cast<std::uint32_t>(data.size()));
       file.insert(file.end(), data.begin(), data.end());
       WriteAll(ours_path, file);
     }));
   }
-  std::printf("60 s of 44,100 Hz stereo to 22,050 Hz, median of %d runs taken in turns\n", runs);
-  std::printf("| %-40s | %-4s | %9s | %-35s | %9s | %5s | %4s | %s |\n", "ours", "", "time",
+  const std::string baseline = "sox in.wav -r " + std::to_string(to) + " out.wav rate -h";
+  std::printf("\n60 s of %u Hz stereo to %u Hz, median of %d runs taken in turns\n", from, to,
+              runs);
+  std::printf("| %-42s | %-4s | %9s | %-35s | %9s | %5s | %5s | %6s |\n", "ours", "", "time",
               "baseline", "time", "ratio", "goal", "");
-  const auto row = [&](const char* what, const std::vector<Times>& ours) {
+  const auto row = [&](const char* what, const std::vector<Times>& ours, bool judge) {
     for (const bool cpu : {false, true}) {
       std::vector<double> a, b;
       for (const Times& t : ours) a.push_back(cpu ? t.cpu : t.wall);
       for (const Times& t : sox) b.push_back(cpu ? t.cpu : t.wall);
       const double ratio = Median(a) / Median(b);
-      std::printf("| %-40s | %-4s | %6.1f ms | %-35s | %6.1f ms | %4.2fx | %4.2fx | %s |\n", what,
-                  cpu ? "cpu" : "wall", Median(a) * 1e3, "sox in.wav -r 22050 out.wav rate -h",
-                  Median(b) * 1e3, ratio, 1.0, ratio <= 1.0 ? "met" : "MISSED");
+      const bool goal = judge && cpu;
+      std::printf("| %-42s | %-4s | %6.1f ms | %-35s | %6.1f ms | %4.2fx | %5s | %6s |\n", what,
+                  cpu ? "cpu" : "wall", Median(a) * 1e3, baseline.c_str(), Median(b) * 1e3, ratio,
+                  goal ? "1.00x" : "-", goal ? (ratio <= 1.0 ? "met" : "MISSED") : "");
     }
   };
-  row("Resample (in memory)", resample);
-  row("read WAV + Resample + write 16-bit WAV", whole);
+  row("read WAV + Resample + write 16-bit WAV", whole, judged);
+  row("Resample alone (no file reading or writing)", resample, false);
 
-  // The ADPCM encoders' search, for the same minute at 22,050 Hz stereo.
-  const auto resampled = preview::Resample(sound.sound.samples, 2, kFromRate, kToRate);
+  // The same sound both ways, so that a fast row is not a wrong one: over
+  // the first half minute, where the sweep lies within both filters'
+  // passbands at every ratio here (the two differ between 90% and 95% of the
+  // Nyquist frequency, where it goes later).
+  const preview::LoadedSound ours_read = preview::LoadSoundFile(ours_path);
+  const preview::LoadedSound sox_read = preview::LoadSoundFile(theirs);
+  if (!ours_read.status.ok() || !sox_read.status.ok()) return {};
+  const std::vector<float>& a = ours_read.sound.samples;
+  const std::vector<float>& b = sox_read.sound.samples;
+  const std::size_t compared = std::min({a.size(), b.size(), std::size_t{to} * (kSeconds / 2) * 2});
+  double signal = 0;
+  double noise = 0;
+  for (std::size_t i = 0; i < compared; ++i) {
+    signal += double{b[i]} * b[i];
+    noise += (double{a[i]} - b[i]) * (double{a[i]} - b[i]);
+  }
+  std::printf(
+      "ours against sox's output: %zu and %zu samples, over the first 30 s %.1f dB signal to "
+      "difference\n",
+      a.size(), b.size(), 10 * std::log10(signal / std::max(noise, 1e-30)));
+  return preview::Resample(sound.sound.samples, 2, from, to);
+}
+
+}  // namespace
+
+int RunSoundBench(int runs) {
+  const fs::path folder = fs::temp_directory_path() / "asrkit-sound-bench";
+  fs::create_directories(folder);
+  // The goal's conversion, then two of other ratios: many phases, and up.
+  const std::vector<float> resampled = Conversion(folder, 44100, 22050, runs, true);
+  if (resampled.empty() || Conversion(folder, 48000, 44100, runs, false).empty() ||
+      Conversion(folder, 22050, 44100, runs, false).empty()) {
+    return 1;
+  }
+  constexpr std::uint32_t kToRate = 22050;
+
+  // The ADPCM encoders' search, for the first minute at 22,050 Hz stereo.
   const Bytes ima = Header(0x11, 2, kToRate, 2048, 4, {0xF9, 0x07}, 0);
   const Bytes ms_extra = {0xF4, 0x03, 7,    0, 0,    1,    0,    0,    0,    2,    0,
                           0xFF, 0,    0,    0, 0,    0xC0, 0,    0x40, 0,    0xF0, 0,

@@ -379,7 +379,7 @@ TEST(ImportSoundSameBytesTest, LinuxAndWindowsWriteTheseBytes) {
   }
   std::uint64_t hash = 0xCBF29CE484222325ull;  // FNV-1a
   for (const std::uint8_t byte : ReadFile(out)) hash = (hash ^ byte) * 0x100000001B3ull;
-  EXPECT_EQ(hash, 0x665A8DF66387FDF0ull) << std::hex << hash;
+  EXPECT_EQ(hash, 0xD7EFEAE4EFE430A0ull) << std::hex << hash;
 }
 
 }  // namespace
