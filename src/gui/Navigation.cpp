@@ -28,8 +28,8 @@ void TForm1::BindKeys() {
   AddShortCut(ShortCut('Y', ssCtrl), [this] { RedoImport(); });
   AddShortCut(ShortCut('Z', ssCtrl | ssShift), [this] { RedoImport(); });
   AddShortCut(ShortCut('F', ssCtrl), [this] { ShowFindBox(); });
-  AddShortCut(ShortCut(toolkit::VK_F3, 0), [this] { FindNext(false); });
-  AddShortCut(ShortCut(toolkit::VK_F3, ssShift), [this] { FindNext(true); });
+  AddShortCut(ShortCut(toolkit::kF3, 0), [this] { FindNext(false); });
+  AddShortCut(ShortCut(toolkit::kF3, ssShift), [this] { FindNext(true); });
   FindBox->OnChange = [this](TObject* /*Sender*/) {
     // Typing in the box keeps the selected row while it still matches.
     const int row = TabelaFindItem(Tabela, FindBox->FindText(), Tabela->Row());
@@ -40,10 +40,10 @@ void TForm1::BindKeys() {
   FindBox->OnClose = [this](TObject* /*Sender*/) { Tabela->SetFocus(); };
 }
 
-void TForm1::TabelaKeyDown(TObject* /*Sender*/, toolkit::WORD& Key, toolkit::TShiftState Shift) {
-  if (Key == toolkit::VK_RETURN && Shift == 0) {
+void TForm1::TabelaKeyDown(TObject* /*Sender*/, toolkit::Key& key, toolkit::TShiftState Shift) {
+  if (key == toolkit::Key::kReturn && Shift == 0) {
     EditDataButton->Click();
-    Key = 0;
+    key = toolkit::Key::kNone;
   }
 }
 

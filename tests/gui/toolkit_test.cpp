@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/Button.h"
 #include "toolkit/FileDialog.h"
 #include "toolkit/Form.h"
 #include "toolkit/ProgressBar.h"
@@ -180,7 +181,7 @@ TEST(CellRunsTest, TextsSpillOverEmptyCellsGiveUpTheirMarginThenEndInAnEllipsis)
 
 // What a row key costs the window system on a grid of `rows` rows, each
 // filled when shown, from the middle row: the window's grid, focused.
-int MessagesForKey(int rows, toolkit::WORD key) {
+int MessagesForKey(int rows, toolkit::Key key) {
   TForm host(nullptr, "Host");
   host.SetClientSize(722, 502);
   TStringGrid grid(nullptr, &host, "Grid");
@@ -205,7 +206,7 @@ int MessagesForKey(int rows, toolkit::WORD key) {
 
 struct RowKeyCost {
   const char* name;
-  toolkit::WORD key;
+  toolkit::Key key;
 };
 
 void PrintTo(const RowKeyCost& c, std::ostream* out) { *out << c.name; }
@@ -220,11 +221,46 @@ TEST_P(RowKeyCostTest, IsTheSameOnAHundredThousandRowsAsOnTen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Grid, RowKeyCostTest,
-                         ::testing::Values(RowKeyCost{"Down", toolkit::VK_DOWN},
-                                           RowKeyCost{"PageDown", toolkit::VK_NEXT},
-                                           RowKeyCost{"Home", toolkit::VK_HOME},
-                                           RowKeyCost{"End", toolkit::VK_END}),
+                         ::testing::Values(RowKeyCost{"Down", toolkit::Key::kDown},
+                                           RowKeyCost{"PageDown", toolkit::Key::kPageDown},
+                                           RowKeyCost{"Home", toolkit::Key::kHome},
+                                           RowKeyCost{"End", toolkit::Key::kEnd}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Return on a focused button, as each backend hands it to the button.
+struct ButtonReturn {
+  const char* name;
+  toolkit::Key key;
+  toolkit::TShiftState shift;
+  bool repeated;
+  bool taken;  // the window system does nothing more with it
+  int clicks;
+};
+
+void PrintTo(const ButtonReturn& c, std::ostream* out) { *out << c.name; }
+
+class ButtonReturnTest : public ::testing::TestWithParam<ButtonReturn> {};
+
+TEST_P(ButtonReturnTest, PressesOnceAndOnlyWithoutShiftCtrlOrAlt) {
+  const ButtonReturn& c = GetParam();
+  TForm host(nullptr, "Host");
+  TButton button(nullptr, &host, "Button");
+  int clicks = 0;
+  button.OnClick = [&clicks](TObject*) { ++clicks; };
+  EXPECT_EQ(button.WantsKey(toolkit::Key::kReturn), true) << "not the window's default button";
+  EXPECT_EQ(button.KeyDown(c.key, c.shift, c.repeated), c.taken);
+  EXPECT_EQ(clicks, c.clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Button, ButtonReturnTest,
+    ::testing::Values(
+        ButtonReturn{"Return", toolkit::Key::kReturn, 0, false, true, 1},
+        ButtonReturn{"ReturnHeldDown", toolkit::Key::kReturn, 0, true, true, 0},
+        ButtonReturn{"ShiftReturn", toolkit::Key::kReturn, toolkit::ssShift, false, true, 0},
+        ButtonReturn{"CtrlReturn", toolkit::Key::kReturn, toolkit::ssCtrl, false, true, 0},
+        ButtonReturn{"Space", toolkit::Key::kSpace, 0, false, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProgressBarTest, PositionStaysWithinMax) {
   TForm host(nullptr, "Host");

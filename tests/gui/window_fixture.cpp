@@ -139,7 +139,7 @@ void WindowTest::Click(const char* button) {
 
 void WindowTest::Activate() { ASSERT_TRUE(ui::Activate(*form)); }
 
-void WindowTest::Key(toolkit::WORD key, toolkit::TShiftState shift) {
+void WindowTest::Key(toolkit::Key key, toolkit::TShiftState shift) {
   ASSERT_NE(ui::FocusedControl(), nullptr) << "no control has the focus";
   ui::PressKey(key, shift);
 }

@@ -58,14 +58,14 @@ HexPanel::HexPanel(PreviewContent& content, TForm& form)
   };
   find_->OnChange = forget;
   mode_->OnChange = forget;
-  find_->OnKeyDown = [this](TObject*, toolkit::WORD& key, toolkit::TShiftState) {
-    if (key != toolkit::VK_RETURN) return;
-    key = 0;
+  find_->OnKeyDown = [this](TObject*, toolkit::Key& key, toolkit::TShiftState) {
+    if (key != toolkit::Key::kReturn) return;
+    key = toolkit::Key::kNone;
     FindNext(true);
   };
   using toolkit::ShortCut;
-  form.AddShortCut(ShortCut(toolkit::VK_F3, 0), [this] { FindNext(true); });
-  form.AddShortCut(ShortCut(toolkit::VK_F3, toolkit::ssShift), [this] { FindNext(false); });
+  form.AddShortCut(ShortCut(toolkit::kF3, 0), [this] { FindNext(true); });
+  form.AddShortCut(ShortCut(toolkit::kF3, toolkit::ssShift), [this] { FindNext(false); });
   form.AddShortCut(ShortCut('F', toolkit::ssCtrl), [this] {
     find_->SetFocus();
     find_->SelectAll();

@@ -32,7 +32,7 @@ ScreenRect ToScreenRect(const toolkit::TRect& rect) {
 PreviewWindow::PreviewWindow(TComponent* owner, PreviewContent content, ReplacePayload replace)
     : TForm(owner, "PreviewWindow"), replace_(std::move(replace)) {
   SetCaption(WindowTitle(content));
-  AddShortCut(toolkit::ShortCut(toolkit::VK_ESCAPE, 0), [this] { Close(); });
+  AddShortCut(toolkit::ShortCut(toolkit::Key::kEscape, 0), [this] { Close(); });
   OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
 
   facts_ = Make<TLabel>(this, "PreviewFacts");

@@ -7,12 +7,11 @@
 #include "toolkit/Application.h"
 #include "toolkit/Events.h"
 #include "toolkit/win32/Win32Form.h"
+#include "toolkit/win32/Win32Keys.h"
 
 namespace toolkit {
 
 namespace win32 {
-
-bool g_draggingOut = false;
 
 namespace {
 
@@ -152,7 +151,7 @@ void FormImpl::RebuildAccelerators() {
     const BoundShortCut& bound = shortcuts[i];
     if (bound.form == nullptr) continue;
     if (bound.form != this && bound.scope != TShortCutScope::kApplication) continue;
-    table.push_back({AccelFlags(bound.shortcut), static_cast<WORD>(bound.shortcut & 0xFF),
+    table.push_back({AccelFlags(bound.shortcut), VirtualOf(ShortCutKey(bound.shortcut)),
                      static_cast<WORD>(kFirstShortCutCommand + i)});
   }
   if (accelerators_ != nullptr) ::DestroyAcceleratorTable(accelerators_);
@@ -180,22 +179,19 @@ void FormImpl::Activated(bool active) {
 }
 
 void FormImpl::DroppedFiles(HDROP drop) {
-  dropTaken = false;
-  const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-  std::wstring path;
-  if (count == 1) {
-    const UINT length = ::DragQueryFileW(drop, 0, nullptr, 0);
-    path.resize(length + 1);
-    ::DragQueryFileW(drop, 0, path.data(), length + 1);
-    path.resize(length);
+  std::vector<std::string> files(::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0));
+  for (UINT i = 0; i < files.size(); ++i) {
+    std::wstring path(::DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+    path.resize(::DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+    files[i] = Narrow(path);
   }
   POINT at{};
   ::DragQueryPoint(drop, &at);
   ::DragFinish(drop);
-  if (path.empty() || g_draggingOut || !form_.OnDropFile) return;
-  dropTaken = true;
-  CallEvent(form_.OnDropFile, &form_, Narrow(path),
-            TPoint{Unscale(Handle(), at.x), Unscale(Handle(), at.y)});
+  dropTaken = form_.AcceptsDrop(files);
+  if (dropTaken) {
+    form_.DropFile(files.front(), TPoint{Unscale(Handle(), at.x), Unscale(Handle(), at.y)});
+  }
 }
 
 void FormImpl::RescaleTo(int /*dpi*/, const RECT& suggested) {

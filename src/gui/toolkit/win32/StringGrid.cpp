@@ -169,44 +169,6 @@ void StringGridImpl::Select(int item) {
   ::SendMessageW(window, LVM_ENSUREVISIBLE, static_cast<WPARAM>(item), FALSE);
 }
 
-void StringGridImpl::MoveTo(int item) {
-  const int body = grid_.RowCount() - TStringGrid::kFixedRows;
-  if (body <= 0) return;
-  grid_.SetRow(std::clamp(item, 0, body - 1) + TStringGrid::kFixedRows);
-}
-
-// The keys of a row-select grid, the same on every backend: rows only, a
-// page being the rows wholly on screen.
-bool StringGridImpl::Key(WPARAM key) {
-  const int row = grid_.Row() - TStringGrid::kFixedRows;
-  const int page = grid_.VisibleRowCount();
-  switch (key) {
-    case VK_HOME:
-      MoveTo(0);
-      return true;
-    case VK_END:
-      MoveTo(grid_.RowCount());
-      return true;
-    case VK_PRIOR:
-      MoveTo(row - page);
-      return true;
-    case VK_NEXT:
-      MoveTo(row + page);
-      return true;
-    case VK_UP:
-      MoveTo(row - 1);
-      return true;
-    case VK_DOWN:
-      MoveTo(row + 1);
-      return true;
-    case VK_LEFT:
-    case VK_RIGHT:
-      return true;  // whole rows are selected: there is nothing to the side
-    default:
-      return false;
-  }
-}
-
 void StringGridImpl::MouseOver(POINT client) {
   LVHITTESTINFO hit{};
   hit.pt = client;
@@ -220,55 +182,7 @@ void StringGridImpl::MouseOver(POINT client) {
 
 bool StringGridImpl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   const HWND window = Handle();
-  const bool shift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
-  const bool ctrl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
-  const bool alt = (::GetKeyState(VK_MENU) & 0x8000) != 0;
   switch (message) {
-    case WM_GETDLGCODE: {
-      // Return is the grid's (it previews the row); Tab and Escape are the window's.
-      result = ::DefSubclassProc(window, message, wParam, lParam);
-      const auto* key = reinterpret_cast<const MSG*>(lParam);
-      if (key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_RETURN) {
-        result |= DLGC_WANTMESSAGE;
-      }
-      return true;
-    }
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: {
-      // The menu key, or Shift+F10: the context menu, from the keyboard.
-      if ((wParam == VK_APPS && !shift && !ctrl && !alt) ||
-          (wParam == VK_F10 && shift && !ctrl && !alt)) {
-        if (grid_.OnContextPopup) {
-          CallEvent(grid_.OnContextPopup, &grid_, TPoint{-1, -1});
-          result = 0;
-          return true;
-        }
-      }
-      if (grid_.OnKeyDown) {
-        WORD key = static_cast<WORD>(wParam);
-        TShiftState state = 0;
-        if (shift) state |= ssShift;
-        if (ctrl) state |= ssCtrl;
-        if (alt) state |= ssAlt;
-        CallEvent(grid_.OnKeyDown, &grid_, key, state);
-        if (key == 0) {
-          result = 0;
-          return true;
-        }
-      }
-      if (message == WM_KEYDOWN && Key(wParam)) {
-        result = 0;
-        return true;
-      }
-      return false;
-    }
-    case WM_KEYUP:
-      // Taken on the way down; the window must not make a second menu of it.
-      if (wParam == VK_APPS && grid_.OnContextPopup) {
-        result = 0;
-        return true;
-      }
-      return false;
     case WM_CHAR:
       // Letters typed gather into the grid's search; control characters
       // (Return, Ctrl+letter) search for nothing.

@@ -58,7 +58,4 @@ FormImpl* FormOf(HWND window);
 // Tells the form of `control` that the control has the focus.
 void FocusGained(HWND control);
 
-// True while a drag out of this program runs: a drop on its own form is refused.
-extern bool g_draggingOut;
-
 }  // namespace toolkit::win32
