@@ -5,10 +5,10 @@
 
 #include "Main.h"
 #include "NameSearch.h"
+#include "ShownText.h"
 #include "archive_format.h"
 #include "resource_chunk.h"
 #include "toolkit/Clipboard.h"
-#include "toolkit/Text.h"
 
 using toolkit::ShortCut;
 using toolkit::ssCtrl;
@@ -17,6 +17,16 @@ using toolkit::ssShift;
 namespace {
 
 constexpr int kNameColumn = 3;
+
+// The name row `row` shows, as the archive holds it: the grid shows it by
+// the display rule, and the search matches the bytes themselves.
+std::string_view RowName(const TForm1& form, int row) {
+  if (asrkit::IsChunkRow(form.State, row) &&
+      form.State.ChunkTags[static_cast<std::size_t>(row - 1)] == asrkit::TagRSCF) {
+    return asrkit::ResourceNameView(form.State, row - 1);
+  }
+  return form.Tabela->CellText(kNameColumn, row);
+}
 
 }  // namespace
 
@@ -68,7 +78,7 @@ std::vector<TMenuItem> TForm1::RowMenuItems(int Row) {
       {"Copy Name", "", resource,
        [this, Row] {
          if (!asrkit::IsChunkRow(State, Row)) return;
-         toolkit::SetClipboardText(toolkit::ShownText(asrkit::ResourceNameView(State, Row - 1)));
+         toolkit::SetClipboardText(gui::ShownText(asrkit::ResourceNameView(State, Row - 1)));
        }},
       {"Copy Offset", "", chunk,
        [this, Row] {
@@ -103,7 +113,7 @@ int TForm1::TabelaFindItem(TObject* /*Sender*/, const std::string& Text, int Sta
   const gui::NameMatcher matcher(Text);
   return gui::FindRow(matcher, TStringGrid::kFixedRows, Tabela->RowCount() - 1, StartRow,
                       gui::SearchDirection::kForward,
-                      [this](int row) { return Tabela->CellText(kNameColumn, row); });
+                      [this](int row) { return RowName(*this, row); });
 }
 
 void TForm1::ShowFindBox() {
@@ -129,7 +139,7 @@ void TForm1::FindNext(bool Backwards) {
       gui::FindRow(matcher, TStringGrid::kFixedRows, Tabela->RowCount() - 1,
                    Backwards ? current - 1 : current + 1,
                    Backwards ? gui::SearchDirection::kBackward : gui::SearchDirection::kForward,
-                   [this](int r) { return Tabela->CellText(kNameColumn, r); });
+                   [this](int r) { return RowName(*this, r); });
   if (row > 0) Tabela->SetRow(row);
   FindBox->SetFound(row > 0);
 }

@@ -77,13 +77,10 @@ TEST_F(GridTest, SelectedRowStaysWithinTheBodyRows) {
   EXPECT_EQ(grid.Row(), 0) << "no body row, no selected row";
 }
 
-TEST_F(GridTest, TextsThatAreNotUtf8AreShownAsCodePage1252) {
-  grid.Cells[1][1] = std::string_view("caf\xe9", 4);
-  EXPECT_EQ(ui::ShownCell(grid, 1, 1), "caf\xc3\xa9");
-  // Where Latin-1 has control characters, Windows shows letters and quotes.
-  grid.Cells[1][1] = std::string_view("\x80\x8a\x93\x81", 4);
-  EXPECT_EQ(ui::ShownCell(grid, 1, 1), "\xe2\x82\xac\xc5\xa0\xe2\x80\x9c\xc2\x81");
-  grid.Cells[1][1] = "\xc5\xbc\xc3\xb3\xc5\x82w";  // UTF-8 is shown as it is
+// The window shows a name that is not UTF-8 by the display rule before it
+// reaches a cell (OpenTest's Cp1252 rows).
+TEST_F(GridTest, CellsHoldUtf8AndShowItAsItIs) {
+  grid.Cells[1][1] = "\xc5\xbc\xc3\xb3\xc5\x82w";
   EXPECT_EQ(ui::ShownCell(grid, 1, 1), "\xc5\xbc\xc3\xb3\xc5\x82w");
   EXPECT_EQ(grid.CellText(1, 1), "\xc5\xbc\xc3\xb3\xc5\x82w");
 }

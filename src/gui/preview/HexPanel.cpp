@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ByteSearch.h"
-#include "toolkit/Text.h"
+#include "ShownText.h"
 
 namespace gui_preview {
 
@@ -16,7 +16,7 @@ std::string HexText(const pv::HexDump& hex) {
   std::string text;
   for (const auto& line : hex.lines) {
     if (!text.empty()) text += '\n';
-    text += toolkit::ShownText(pv::FormatHexLine(line));
+    text += gui::ShownText(pv::FormatHexLine(line));
   }
   std::size_t shown = 0;
   for (const auto& line : hex.lines) shown = line.offset + pv::kHexLineBytes;

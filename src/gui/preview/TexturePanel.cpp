@@ -4,9 +4,9 @@
 
 #include "ChannelView.h"
 #include "ImageFit.h"
+#include "ShownText.h"
 #include "TextureLevels.h"
 #include "toolkit/FileDialog.h"
-#include "toolkit/Text.h"
 
 namespace gui_preview {
 
@@ -194,7 +194,7 @@ void TexturePanel::SavePng() {
     SetStatus("Error: " + status.message(), true);
     return;
   }
-  SetStatus("Saved to " + toolkit::ShownText(dialog.FileName), false);
+  SetStatus("Saved to " + gui::ShownText(dialog.FileName), false);
 }
 
 void TexturePanel::ShowTexture(const PreviewContent& content) {

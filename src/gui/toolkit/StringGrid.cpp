@@ -4,7 +4,6 @@
 
 #include "toolkit/DragFile.h"
 #include "toolkit/Events.h"
-#include "toolkit/Text.h"
 
 namespace toolkit {
 
@@ -138,7 +137,7 @@ std::vector<TCellRun> TStringGrid::RowRuns(int row) const {
   std::vector<std::string> texts;
   std::vector<int> widths;
   for (int col = 0; col < ColCount(); ++col) {
-    texts.push_back(ShownText(CellText(col, row)));
+    texts.emplace_back(CellText(col, row));
     widths.push_back(ViewPixels(ColWidth(col)));
   }
   return LayOutRow(texts, widths, ViewPixels(kGridLineWidth), ViewPixels(kTextLeft),
@@ -149,7 +148,7 @@ std::string TStringGrid::CutCellText(int col, int row) const {
   if (row < kFixedRows || row >= RowCount()) return {};
   const std::vector<TCellRun> runs = RowRuns(row);
   const TCellRun* run = RunOver(runs, col);
-  return run != nullptr && run->Cut ? ShownText(CellText(run->Col, row)) : std::string();
+  return run != nullptr && run->Cut ? std::string(CellText(run->Col, row)) : std::string();
 }
 
 bool TStringGrid::KeyDown(Key key, TShiftState shift, bool /*repeated*/) {

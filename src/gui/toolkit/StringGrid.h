@@ -4,10 +4,9 @@
 // 0), a vertical scroll bar only, no editing, no resizing or moving by the
 // user.
 //
-// Cells hold 8-bit text (UTF-8, or what a Windows-made name holds) in a
-// packed buffer (CellBuffer.h). The backend's view asks it for the rows on
-// screen only and shows them by the core's display rule (Text.h); nothing
-// else is turned into the backend's text. Writing a cell only marks its row
+// Cells hold UTF-8 text in a packed buffer (CellBuffer.h). The backend's
+// view asks it for the rows on screen only; nothing else is turned into the
+// backend's text. Writing a cell only marks its row
 // changed; the view is told once, when the handler that wrote returns to
 // the message loop.
 //

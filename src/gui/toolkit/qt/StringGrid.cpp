@@ -8,7 +8,6 @@
 #include "toolkit/Events.h"
 #include "toolkit/qt/QtControl.h"
 #include "toolkit/qt/QtStringGrid.h"
-#include "toolkit/qt/QtText.h"
 #include "toolkit/qt/StringGridPainter.h"
 
 namespace toolkit {
@@ -34,7 +33,7 @@ int StringGridModel::columnCount(const QModelIndex& parent) const {
 QVariant StringGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::DisplayRole) {
-    return AnsiToString(grid_.CellText(index.column(), index.row() + kFixedRows));
+    return ToQt(grid_.CellText(index.column(), index.row() + kFixedRows));
   }
   if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
   if (role == Qt::ToolTipRole) {
@@ -46,7 +45,7 @@ QVariant StringGridModel::data(const QModelIndex& index, int role) const {
 
 QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal) return {};
-  if (role == Qt::DisplayRole) return AnsiToString(grid_.CellText(section, 0));
+  if (role == Qt::DisplayRole) return ToQt(grid_.CellText(section, 0));
   if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
   return {};
 }

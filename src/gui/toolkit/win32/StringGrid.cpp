@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "toolkit/Events.h"
-#include "toolkit/Text.h"
 #include "toolkit/win32/Win32StringGrid.h"
 
 namespace toolkit {
@@ -91,7 +90,7 @@ void StringGridImpl::ApplyColumns() {
   while (::SendMessageW(window, LVM_DELETECOLUMN, 0, 0) != FALSE) {
   }
   for (int col = 0; col < grid_.ColCount(); ++col) {
-    const std::wstring text = Widen(ShownText(grid_.CellText(col, 0)));
+    const std::wstring text = Widen(grid_.CellText(col, 0));
     LVCOLUMNW column{};
     column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     column.fmt = LVCFMT_LEFT;
@@ -269,8 +268,8 @@ bool StringGridImpl::OnNotify(UINT message, WPARAM /*wParam*/, LPARAM lParam, LR
       auto* info = reinterpret_cast<NMLVDISPINFOW*>(lParam);
       if ((info->item.mask & LVIF_TEXT) != 0 && info->item.pszText != nullptr &&
           info->item.cchTextMax > 0) {
-        text_ = Widen(ShownText(
-            grid_.CellText(info->item.iSubItem, info->item.iItem + TStringGrid::kFixedRows)));
+        text_ =
+            Widen(grid_.CellText(info->item.iSubItem, info->item.iItem + TStringGrid::kFixedRows));
         const std::size_t room = static_cast<std::size_t>(info->item.cchTextMax) - 1;
         const std::size_t count = std::min(text_.size(), room);
         std::copy_n(text_.begin(), count, info->item.pszText);
@@ -383,7 +382,7 @@ void TStringGrid::PostFlush() {
 void TStringGrid::ShowHeader() {
   const HWND window = GetImpl().Handle();
   for (int col = 0; col < ColCount(); ++col) {
-    const std::wstring text = win32::Widen(ShownText(CellText(col, 0)));
+    const std::wstring text = win32::Widen(CellText(col, 0));
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT;
     column.pszText = const_cast<wchar_t*>(text.c_str());
