@@ -8,7 +8,7 @@
 void InstallAboutBox(TForm& form) {
   // From the preview window too, which is a window of its own.
   form.AddShortCut(
-      toolkit::ShortCut(toolkit::VK_F1, 0), [&form] { ShowAboutBox(&form); },
+      toolkit::ShortCut(toolkit::FunctionKey(1), 0), [&form] { ShowAboutBox(&form); },
       toolkit::TShortCutScope::kApplication);
   // Where the window system gives the window a menu of its own, there too.
   form.AddSystemMenuItem("About asrkit...", [&form] { ShowAboutBox(&form); });

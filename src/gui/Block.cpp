@@ -17,10 +17,7 @@ void TForm1::BlockToFileClick(TObject* /*Sender*/) {
 void TForm1::AllBlocksToFileClick(TObject* /*Sender*/) {
   const std::string text(msg::kExportAllText);
   const std::string caption(msg::kExportAllCaption);
-  if (toolkit::MessageBoxA(nullptr, text.c_str(), caption.c_str(), toolkit::MB_OKCANCEL) ==
-      toolkit::IDCANCEL) {
-    return;
-  }
+  if (!toolkit::AskOkCancel(text, caption)) return;
   AddLogLine(this, msg::kSavingChunks);
   FormProgress progress(this);
   const asrkit::ExportAllResult result = asrkit::ExportAllChunks(

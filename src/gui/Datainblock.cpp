@@ -3,6 +3,7 @@
 // and Replace from Sound, which load a picture as a texture payload
 // (image_import.h) and a WAV or Ogg file as a sound payload (sound_import.h).
 #include "Main.h"
+#include "ShownText.h"
 #include "archive_format.h"
 #include "image_import.h"
 #include "messages.h"
@@ -168,8 +169,7 @@ std::optional<asrkit::Status> TForm1::ReplaceFromFile(std::int32_t index,
   if (import.mismatch) {
     // The refusal says how the file differs from the chunk; OK converts it.
     const std::string question = import.status.message() + how.question;
-    if (toolkit::MessageBoxA(nullptr, question.c_str(), how.caption, toolkit::MB_OKCANCEL) ==
-        toolkit::IDOK) {
+    if (toolkit::AskOkCancel(gui::ShownText(question), how.caption)) {
       import = how.import(State, index, path, true);
     }
   }

@@ -2,8 +2,8 @@
 // not saved, the question before they would be lost, and undo and redo of
 // the imports, each with one log line.
 #include "Main.h"
+#include "ShownText.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Text.h"
 
 void TForm1::ForgetEdits() {
   history_.Clear();
@@ -14,7 +14,7 @@ void TForm1::ForgetEdits() {
 void TForm1::UpdateCaption() {
   // Before the first open the title is the one the window description gives.
   if (archivePath_.empty()) return;
-  const std::string path = toolkit::ShownText(archivePath_);
+  const std::string path = gui::ShownText(archivePath_);
   SetCaption(history_.Modified() ? "*" + path : path);
 }
 
@@ -27,7 +27,7 @@ void TForm1::RecordImport(gui::ImportKind kind, std::int32_t index, const std::s
 bool TForm1::CanLoseChanges() {
   if (!history_.Modified()) return true;
   switch (toolkit::AskSaveDiscardCancel(
-      this, "Save changes to " + toolkit::ShownText(archivePath_) + "?", "asrkit")) {
+      this, "Save changes to " + gui::ShownText(archivePath_) + "?", "asrkit")) {
     case toolkit::SaveChoice::kSave:
       return SaveAs();
     case toolkit::SaveChoice::kDiscard:

@@ -6,13 +6,13 @@
 
 #include "About.h"
 #include "MainWindowDescription.h"
+#include "ShownText.h"
 #include "archive_format.h"
 #include "archive_writer.h"
 #include "messages.h"
 #include "open_archive.h"
 #include "resource_chunk.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Text.h"
 
 namespace msg = asrkit::msg;
 
@@ -35,7 +35,7 @@ class FormOpenLog : public asrkit::OpenListener {
 }  // namespace
 
 void AddLogLine(TForm1* form, std::string_view line) {
-  form->Info->Lines->Add(toolkit::ShownText(line));
+  form->Info->Lines->Add(gui::ShownText(line));
 }
 
 TForm1::TForm1(TComponent* Owner) : TForm(Owner, "TForm1") {
@@ -144,10 +144,10 @@ void FillChunkRow(TForm1* form, int row) {
   const std::int32_t i = row - 1;
   const auto index = static_cast<std::size_t>(i);
   grid->Cells[0][row] = decimal(i + 1);
-  grid->Cells[1][row] = asrkit::TagTextView(asrkit::ChunkBytes(state, i));
+  grid->Cells[1][row] = gui::ShownText(asrkit::TagTextView(asrkit::ChunkBytes(state, i)));
   grid->Cells[4][row] = decimal(state.ChunkSizes[index]);
   if (state.ChunkTags[index] == asrkit::TagRSCF) {
-    grid->Cells[3][row] = asrkit::ResourceNameView(state, i);
+    grid->Cells[3][row] = gui::ShownText(asrkit::ResourceNameView(state, i));
     grid->Cells[2][row] = asrkit::KindText(asrkit::PayloadKind(state, i));
   } else {
     grid->Cells[2][row] = "";
@@ -170,10 +170,7 @@ void TForm1::SaveButtonClick(TObject* /*Sender*/) { SaveAs(); }
 bool TForm1::SaveAs() {
   const std::string text(msg::kConfirmText);
   const std::string caption(msg::kConfirmCaption);
-  if (toolkit::MessageBoxA(nullptr, text.c_str(), caption.c_str(), toolkit::MB_OKCANCEL) ==
-      toolkit::IDCANCEL) {
-    return false;
-  }
+  if (!toolkit::AskOkCancel(text, caption)) return false;
   AddLogLine(this, msg::kSavingFile);
   SaveFileDialog->FileName = OpenFileDialog->FileName;
   SaveFileDialog->FilterIndex = 1;

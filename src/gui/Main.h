@@ -83,7 +83,7 @@ class TForm1 : public TForm {
   std::string TabelaDragFile(TObject* Sender, int Row);
 
   // The keyboard, the row menu and finding rows (Navigation.cpp).
-  void TabelaKeyDown(TObject* Sender, toolkit::WORD& Key, toolkit::TShiftState Shift);
+  void TabelaKeyDown(TObject* Sender, toolkit::Key& key, toolkit::TShiftState Shift);
   void TabelaDblClick(TObject* Sender);
   void TabelaContextPopup(TObject* Sender, TPoint MousePos);
   int TabelaFindItem(TObject* Sender, const std::string& Text, int StartRow);

@@ -5,10 +5,10 @@
 
 #include "Main.h"
 #include "NameSearch.h"
+#include "ShownText.h"
 #include "archive_format.h"
 #include "resource_chunk.h"
 #include "toolkit/Clipboard.h"
-#include "toolkit/Text.h"
 
 using toolkit::ShortCut;
 using toolkit::ssCtrl;
@@ -17,6 +17,16 @@ using toolkit::ssShift;
 namespace {
 
 constexpr int kNameColumn = 3;
+
+// The name row `row` shows, as the archive holds it: the grid shows it by
+// the display rule, and the search matches the bytes themselves.
+std::string_view RowName(const TForm1& form, int row) {
+  if (asrkit::IsChunkRow(form.State, row) &&
+      form.State.ChunkTags[static_cast<std::size_t>(row - 1)] == asrkit::TagRSCF) {
+    return asrkit::ResourceNameView(form.State, row - 1);
+  }
+  return form.Tabela->CellText(kNameColumn, row);
+}
 
 }  // namespace
 
@@ -28,8 +38,8 @@ void TForm1::BindKeys() {
   AddShortCut(ShortCut('Y', ssCtrl), [this] { RedoImport(); });
   AddShortCut(ShortCut('Z', ssCtrl | ssShift), [this] { RedoImport(); });
   AddShortCut(ShortCut('F', ssCtrl), [this] { ShowFindBox(); });
-  AddShortCut(ShortCut(toolkit::VK_F3, 0), [this] { FindNext(false); });
-  AddShortCut(ShortCut(toolkit::VK_F3, ssShift), [this] { FindNext(true); });
+  AddShortCut(ShortCut(toolkit::kF3, 0), [this] { FindNext(false); });
+  AddShortCut(ShortCut(toolkit::kF3, ssShift), [this] { FindNext(true); });
   FindBox->OnChange = [this](TObject* /*Sender*/) {
     // Typing in the box keeps the selected row while it still matches.
     const int row = TabelaFindItem(Tabela, FindBox->FindText(), Tabela->Row());
@@ -40,10 +50,10 @@ void TForm1::BindKeys() {
   FindBox->OnClose = [this](TObject* /*Sender*/) { Tabela->SetFocus(); };
 }
 
-void TForm1::TabelaKeyDown(TObject* /*Sender*/, toolkit::WORD& Key, toolkit::TShiftState Shift) {
-  if (Key == toolkit::VK_RETURN && Shift == 0) {
+void TForm1::TabelaKeyDown(TObject* /*Sender*/, toolkit::Key& key, toolkit::TShiftState Shift) {
+  if (key == toolkit::Key::kReturn && Shift == 0) {
     EditDataButton->Click();
-    Key = 0;
+    key = toolkit::Key::kNone;
   }
 }
 
@@ -68,7 +78,7 @@ std::vector<TMenuItem> TForm1::RowMenuItems(int Row) {
       {"Copy Name", "", resource,
        [this, Row] {
          if (!asrkit::IsChunkRow(State, Row)) return;
-         toolkit::SetClipboardText(toolkit::ShownText(asrkit::ResourceNameView(State, Row - 1)));
+         toolkit::SetClipboardText(gui::ShownText(asrkit::ResourceNameView(State, Row - 1)));
        }},
       {"Copy Offset", "", chunk,
        [this, Row] {
@@ -103,7 +113,7 @@ int TForm1::TabelaFindItem(TObject* /*Sender*/, const std::string& Text, int Sta
   const gui::NameMatcher matcher(Text);
   return gui::FindRow(matcher, TStringGrid::kFixedRows, Tabela->RowCount() - 1, StartRow,
                       gui::SearchDirection::kForward,
-                      [this](int row) { return Tabela->CellText(kNameColumn, row); });
+                      [this](int row) { return RowName(*this, row); });
 }
 
 void TForm1::ShowFindBox() {
@@ -129,7 +139,7 @@ void TForm1::FindNext(bool Backwards) {
       gui::FindRow(matcher, TStringGrid::kFixedRows, Tabela->RowCount() - 1,
                    Backwards ? current - 1 : current + 1,
                    Backwards ? gui::SearchDirection::kBackward : gui::SearchDirection::kForward,
-                   [this](int r) { return Tabela->CellText(kNameColumn, r); });
+                   [this](int r) { return RowName(*this, r); });
   if (row > 0) Tabela->SetRow(row);
   FindBox->SetFound(row > 0);
 }

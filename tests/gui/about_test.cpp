@@ -23,7 +23,7 @@ TEST_F(AboutTest, F1ShowsVersionLicenceAndThirdPartyNoticesAndChangesNothing) {
   AboutRecorder about;
   toolkit::SetDialogResponder(&about);
   const TRect bounds = form->BoundsRect();
-  Key(toolkit::VK_F1);
+  Key(toolkit::FunctionKey(1));
   toolkit::SetDialogResponder(&dialogs);
 
   ASSERT_EQ(about.asked.size(), 1U) << "F1 should open the About box once";

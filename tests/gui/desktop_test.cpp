@@ -186,6 +186,34 @@ TEST_F(DragOutTest, AResourceRowCarriesItsPayloadFileAndAnyOtherRowItsChunkFile)
   EXPECT_FALSE(std::filesystem::exists(chunk));
 }
 
+TEST_F(DragOutTest, ARowDroppedBackOnItsOwnWindowIsNotTaken) {
+  form->OpenFile(archive);
+  const Lines before = Log();
+  // The drag's file dropped on the window while the drag runs, as a row
+  // dragged a little too far is.
+  struct DropBack : toolkit::DialogResponder {
+    DropBack(TForm& onto, TPoint where) : form(onto), at(where) {}
+    toolkit::DialogAnswer Answer(const toolkit::DialogRequest& request) override {
+      if (request.kind == toolkit::DialogKind::kFileDrag) {
+        taken = ui::DropFiles(form, {request.fileName}, at);
+        dropped = true;
+      }
+      return {};
+    }
+    TForm& form;
+    TPoint at;
+    bool dropped = false;
+    bool taken = true;
+  } dropBack(*form, OnRow(2));
+  toolkit::DialogResponder* const scripted = toolkit::SetDialogResponder(&dropBack);
+  ui::DragRow(*form->Tabela, 1);
+  toolkit::SetDialogResponder(scripted);
+  ASSERT_TRUE(dropBack.dropped);
+  EXPECT_FALSE(dropBack.taken);
+  EXPECT_EQ(Log(), before);
+  EXPECT_EQ(Row(2)[1], "WXYZ");
+}
+
 TEST_F(DragOutTest, ARowOutsideTheTableStartsNoDrag) {
   ui::DragRow(*form->Tabela, 1);  // before any open: the grid's one row is empty
   EXPECT_TRUE(Dragged().empty());

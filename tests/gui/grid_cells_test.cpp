@@ -1,8 +1,8 @@
 // The grid's cells at the window's column widths and in its font, laid out
 // by one rule on every backend (CellRuns.h): tags, kinds and numbers whole,
 // and a name too long for its column cut with "…" and whole in its tooltip.
+#include "ShownText.h"
 #include "toolkit/Testing.h"
-#include "toolkit/Text.h"
 #include "window_fixture.h"
 
 namespace guitest {
@@ -36,7 +36,7 @@ TEST_F(GridCellsTest, TagsKindsAndNumbersShowWholeAndLongNamesEndInAnEllipsis) {
     const std::vector<toolkit::TCellRun> runs = grid->RowRuns(row);
     for (const toolkit::TCellRun& run : runs) {
       if (run.Col == 3) continue;
-      const std::string whole = toolkit::ShownText(grid->CellText(run.Col, row));
+      const std::string whole = gui::ShownText(grid->CellText(run.Col, row));
       EXPECT_FALSE(run.Cut) << "row " << row << " column " << run.Col << ": " << whole << " as "
                             << run.Text;
       EXPECT_EQ(run.Text, whole);

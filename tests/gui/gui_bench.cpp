@@ -163,10 +163,10 @@ int main(int argc, char** argv) {
     Settle(form);
     const struct {
       const char* name;
-      toolkit::WORD key;
-    } keys[] = {{"Down", toolkit::VK_DOWN},     {"Page Down", toolkit::VK_NEXT},
-                {"End", toolkit::VK_END},       {"Up", toolkit::VK_UP},
-                {"Page Up", toolkit::VK_PRIOR}, {"Home", toolkit::VK_HOME}};
+      toolkit::Key key;
+    } keys[] = {{"Down", toolkit::Key::kDown},      {"Page Down", toolkit::Key::kPageDown},
+                {"End", toolkit::Key::kEnd},        {"Up", toolkit::Key::kUp},
+                {"Page Up", toolkit::Key::kPageUp}, {"Home", toolkit::Key::kHome}};
     // Timed as the user has them, then once more with the messages counted:
     // counting slows each message down.
     for (const auto& key : keys) {

@@ -17,10 +17,10 @@ using asrkit::testing::Bytes;
 using asrkit::testing::Payload;
 using asrkit::testing::PlainChunk;
 using asrkit::testing::ResourceChunk;
+using toolkit::Key;
 using toolkit::ssCtrl;
 using toolkit::ssShift;
 using toolkit::TShiftState;
-using toolkit::WORD;
 
 class KeyboardTest : public WindowTest {
  protected:
@@ -32,15 +32,15 @@ class KeyboardTest : public WindowTest {
 
 TEST_F(KeyboardTest, TabLeavesTheLogForTheGridThenOpenWhichSpacePresses) {
   ASSERT_EQ(Focus(), form->Info) << "the log pane comes first in the tab order";
-  Key(toolkit::VK_TAB);
+  Key(toolkit::Key::kTab);
   EXPECT_EQ(Focus(), form->Tabela);
-  Key(toolkit::VK_TAB);  // past the progress bar and every disabled button
+  Key(toolkit::Key::kTab);  // past the progress bar and every disabled button
   EXPECT_EQ(Focus(), form->OpenButton);
   dialogs.CancelFile("OpenFileDialog");
-  Key(toolkit::VK_SPACE);
+  Key(toolkit::Key::kSpace);
   EXPECT_EQ(Log(), (Lines{"Opening file...", "Cancelled! "}));
   EXPECT_FALSE(Contains(form->Info->Text(), "\t"));
-  Key(toolkit::VK_TAB, ssShift);
+  Key(toolkit::Key::kTab, ssShift);
   EXPECT_EQ(Focus(), form->Tabela);
 }
 
@@ -57,14 +57,14 @@ TEST_F(KeyboardTest, TabVisitsEveryControlInTheDescriptionsOrder) {
                                               form->AllBlocksToFile, form->OpenButton,
                                               form->SaveButton,      form->Info};
   for (TWinControl* control : expected) {
-    Key(toolkit::VK_TAB);
+    Key(toolkit::Key::kTab);
     EXPECT_EQ(Focus(), control) << "after Tab, " << control->Name() << " has the focus";
   }
 }
 
 struct ButtonKey {
   const char* name;
-  WORD key;
+  toolkit::Key key;
 };
 
 void PrintTo(const ButtonKey& c, std::ostream* out) { *out << c.name; }
@@ -79,15 +79,15 @@ TEST_P(ButtonKeyTest, PressesTheFocusedButtonOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ButtonKeyTest,
-                         ::testing::Values(ButtonKey{"Space", toolkit::VK_SPACE},
-                                           ButtonKey{"Return", toolkit::VK_RETURN}),
+                         ::testing::Values(ButtonKey{"Space", toolkit::Key::kSpace},
+                                           ButtonKey{"Return", toolkit::Key::kReturn}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the grid's row keys ------------------------------------------------------
 
 struct RowKey {
   const char* name;
-  WORD key;
+  toolkit::Key key;
   TShiftState shift;
   int from;
   // The row expected: a row number, or a page (VisibleRowCount) from `from`.
@@ -130,24 +130,24 @@ TEST_P(RowKeyTest, MovesAlongWholeRowsAndNeverSideways) {
 
 INSTANTIATE_TEST_SUITE_P(
     Grid, RowKeyTest,
-    ::testing::Values(RowKey{"End", toolkit::VK_END, 0, 3, 100, 0},
-                      RowKey{"CtrlEnd", toolkit::VK_END, ssCtrl, 3, 100, 0},
-                      RowKey{"Home", toolkit::VK_HOME, 0, 60, 1, 0},
-                      RowKey{"CtrlHome", toolkit::VK_HOME, ssCtrl, 60, 1, 0},
-                      RowKey{"PageDown", toolkit::VK_NEXT, 0, 1, 0, 1},
-                      RowKey{"PageUp", toolkit::VK_PRIOR, 0, 60, 0, -1},
-                      RowKey{"PageDownAtTheEnd", toolkit::VK_NEXT, 0, 98, 100, 0},
-                      RowKey{"PageUpAtTheTop", toolkit::VK_PRIOR, 0, 2, 1, 0},
-                      RowKey{"Down", toolkit::VK_DOWN, 0, 5, 6, 0},
-                      RowKey{"Right", toolkit::VK_RIGHT, 0, 5, 5, 0},
-                      RowKey{"LeftAfterEnd", toolkit::VK_LEFT, 0, 100, 100, 0}),
+    ::testing::Values(RowKey{"End", toolkit::Key::kEnd, 0, 3, 100, 0},
+                      RowKey{"CtrlEnd", toolkit::Key::kEnd, ssCtrl, 3, 100, 0},
+                      RowKey{"Home", toolkit::Key::kHome, 0, 60, 1, 0},
+                      RowKey{"CtrlHome", toolkit::Key::kHome, ssCtrl, 60, 1, 0},
+                      RowKey{"PageDown", toolkit::Key::kPageDown, 0, 1, 0, 1},
+                      RowKey{"PageUp", toolkit::Key::kPageUp, 0, 60, 0, -1},
+                      RowKey{"PageDownAtTheEnd", toolkit::Key::kPageDown, 0, 98, 100, 0},
+                      RowKey{"PageUpAtTheTop", toolkit::Key::kPageUp, 0, 2, 1, 0},
+                      RowKey{"Down", toolkit::Key::kDown, 0, 5, 6, 0},
+                      RowKey{"Right", toolkit::Key::kRight, 0, 5, 5, 0},
+                      RowKey{"LeftAfterEnd", toolkit::Key::kLeft, 0, 100, 100, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the window's shortcuts -----------------------------------------------------
 
 struct Shortcut {
   const char* name;
-  WORD key;
+  toolkit::Key key;
   TShiftState shift;
   std::function<void(ScriptedDialogs&)> script;
   // What the shortcut's button does, seen from the test.
@@ -173,16 +173,17 @@ TEST_P(ShortcutTest, PressesItsButtonWhereverTheFocusIs) {
 }
 
 const Shortcut kShortcuts[] = {
-    {"CtrlO", 'O', ssCtrl, [](ScriptedDialogs& d) { d.CancelFile("OpenFileDialog"); },
+    {"CtrlO", toolkit::CharKey('O'), ssCtrl,
+     [](ScriptedDialogs& d) { d.CancelFile("OpenFileDialog"); },
      [](const Lines& lines, const ScriptedDialogs&) {
        EXPECT_EQ(lines, (Lines{"Opening file...", "Cancelled! "}));
      }},
-    {"CtrlS", 'S', ssCtrl, [](ScriptedDialogs& d) { d.AnswerBox(false); },
+    {"CtrlS", toolkit::CharKey('S'), ssCtrl, [](ScriptedDialogs& d) { d.AnswerBox(false); },
      [](const Lines& lines, const ScriptedDialogs& d) {
        EXPECT_TRUE(lines.empty());
        EXPECT_EQ(d.Asked().back().caption, "Save As    ");
      }},
-    {"CtrlE", 'E', ssCtrl, [](ScriptedDialogs&) {},
+    {"CtrlE", toolkit::CharKey('E'), ssCtrl, [](ScriptedDialogs&) {},
      [](const Lines& lines, const ScriptedDialogs&) {
        ASSERT_EQ(lines.size(), 1U);
        EXPECT_TRUE(lines[0].starts_with("Chunk saved to: "));
@@ -202,7 +203,7 @@ TEST_F(KeyboardTest, ShortcutsOfDisabledButtonsDoNothing) {
   form->Tabela->SetFocus();
   Key('S', ssCtrl);
   Key('E', ssCtrl);
-  Key(toolkit::VK_RETURN);
+  Key(toolkit::Key::kReturn);
   EXPECT_TRUE(Log().empty());
   EXPECT_EQ(Previews(), 0);
 }
@@ -211,7 +212,7 @@ TEST_F(KeyboardTest, EnterAndDoubleClickPreviewTheRow) {
   Open(Write("level1.asr", Archive({PlainChunk("ABCD", 12), PlainChunk("WXYZ", 20)})));
   const int lines = LogCount();
   SelectRow(2);
-  Key(toolkit::VK_RETURN);
+  Key(toolkit::Key::kReturn);
   EXPECT_EQ(Previews(), 1);
   TStringGrid* grid = form->Tabela;
   ui::DoubleClickAt(*grid, grid->CellRect(3, 1).CenterPoint());
@@ -268,27 +269,27 @@ TEST_F(FindTest, FindBoxFindsAsYouTypeAndF3GoesOnWrappingRound) {
       << "it covers no other control";
   Type("rock");
   EXPECT_EQ(form->Tabela->Row(), 2);
-  Key(toolkit::VK_F3);
+  Key(toolkit::kF3);
   EXPECT_EQ(form->Tabela->Row(), 4);
-  Key(toolkit::VK_RETURN);  // Return in the box is F3 too
+  Key(toolkit::Key::kReturn);  // Return in the box is F3 too
   EXPECT_EQ(form->Tabela->Row(), 2);
-  Key(toolkit::VK_F3, ssShift);
+  Key(toolkit::kF3, ssShift);
   EXPECT_EQ(form->Tabela->Row(), 4);
   EXPECT_FALSE(NotFoundShown());
   Type("x");
   EXPECT_TRUE(NotFoundShown());
   EXPECT_EQ(form->Tabela->Row(), 4);
-  Key(toolkit::VK_ESCAPE);
+  Key(toolkit::Key::kEscape);
   EXPECT_FALSE(box->Visible());
   EXPECT_EQ(Focus(), form->Tabela);
   // F3 from the grid goes on with the box's text; without any, it opens the box.
   form->Tabela->SetRow(1);
-  Key(toolkit::VK_F3);
+  Key(toolkit::kF3);
   EXPECT_EQ(form->Tabela->Row(), 1) << "\"rockx\" is nowhere";
 }
 
 TEST_F(FindTest, F3WithoutAnyTextOpensTheBox) {
-  Key(toolkit::VK_F3);
+  Key(toolkit::kF3);
   EXPECT_TRUE(form->FindBox->Visible());
   EXPECT_EQ(form->Tabela->Row(), 1);
 }

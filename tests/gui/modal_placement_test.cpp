@@ -49,7 +49,7 @@ class ModalPlacementTest : public WindowTest {
 
 TEST_F(ModalPlacementTest, AboutBoxFromTheGrid) {
   form->Tabela->SetFocus();
-  ExpectOneCentred(ShownBy([&] { Key(toolkit::VK_F1); }));
+  ExpectOneCentred(ShownBy([&] { Key(toolkit::FunctionKey(1)); }));
   EXPECT_EQ(Focus(), form->Tabela);
 }
 

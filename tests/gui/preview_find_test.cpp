@@ -44,8 +44,8 @@ struct FindCase {
 
 void PrintTo(const FindCase& c, std::ostream* out) { *out << c.name; }
 
-constexpr int kEnter = toolkit::VK_RETURN;
-constexpr int kF3 = toolkit::VK_F3;
+constexpr int kEnter = static_cast<int>(toolkit::Key::kReturn);
+constexpr int kF3 = static_cast<int>(toolkit::kF3);
 
 const FindCase kFindCases[] = {
     {"HexWithBlanks", 1, "4D 5A", 0, {kEnter}, "Match 1 of 2 at 0x00000030", {"4d 5a", "MZ"}, 3},
@@ -129,14 +129,14 @@ TEST_P(FindTest, FindsAndHighlightsWithoutADialog) {
   auto* hex = Find<TMemo>(window, "PreviewHex");
   ASSERT_NE(find, nullptr);
   ASSERT_TRUE(ui::Activate(*window));
-  PressIn(*mode, toolkit::VK_HOME);
-  for (int i = 0; i < c.mode; ++i) ui::PressKey(toolkit::VK_DOWN);
+  PressIn(*mode, toolkit::Key::kHome);
+  for (int i = 0; i < c.mode; ++i) ui::PressKey(toolkit::Key::kDown);
   // Ctrl+F goes to the find box.
-  PressIn(*hex, 'F', toolkit::ssCtrl);
+  PressIn(*hex, toolkit::CharKey('F'), toolkit::ssCtrl);
   ASSERT_EQ(ui::FocusedControl(), find);
   ui::TypeText(c.typed);
   for (int key : c.keys) {
-    ui::PressKey(static_cast<toolkit::WORD>(std::abs(key)), key < 0 ? toolkit::ssShift : 0);
+    ui::PressKey(static_cast<toolkit::Key>(std::abs(key)), key < 0 ? toolkit::ssShift : 0);
   }
 
   EXPECT_EQ(Text(window, "PreviewStatus"), c.status);

@@ -68,7 +68,7 @@ class PreviewTest : public WindowTest {
   }
 
   // Focuses `control` and presses `key` there.
-  static void PressIn(TWinControl& control, toolkit::WORD key, toolkit::TShiftState shift = 0) {
+  static void PressIn(TWinControl& control, toolkit::Key key, toolkit::TShiftState shift = 0) {
     control.SetFocus();
     toolkit::testing::PressKey(key, shift);
   }

@@ -248,7 +248,7 @@ TEST_F(PreviewTest, EscapeClosesThePreviewAndLeavesTheMainWindow) {
     TWinControl* focus = ui::FocusedControl();
     ASSERT_NE(focus, nullptr);
     ASSERT_EQ(focus->ParentForm(), window);
-    ui::PressKey(toolkit::VK_ESCAPE);
+    ui::PressKey(toolkit::Key::kEscape);
     ui::ProcessEvents();
     EXPECT_TRUE(Previews().empty()) << "row " << row;
   }

@@ -90,15 +90,15 @@ class TextureTest : public PreviewTest {
     return window;
   }
 
-  static void PressInWindow(TForm* window, toolkit::WORD key, toolkit::TShiftState shift) {
+  static void PressInWindow(TForm* window, toolkit::Key key, toolkit::TShiftState shift) {
     ASSERT_TRUE(ui::Activate(*window));
     ui::PressKey(key, shift);
   }
 
   // Chooses item `index` of `combo` with the keyboard, as a user would.
   static void ChooseWithKeys(TComboBox* combo, int index) {
-    PressIn(*combo, toolkit::VK_HOME);
-    for (int i = 0; i < index; ++i) ui::PressKey(toolkit::VK_DOWN);
+    PressIn(*combo, toolkit::Key::kHome);
+    for (int i = 0; i < index; ++i) ui::PressKey(toolkit::Key::kDown);
     ASSERT_EQ(combo->ItemIndex(), index);
   }
 
@@ -169,16 +169,16 @@ TEST_F(TextureTest, ZoomStepsFromKeysWheelAndComboBox) {
   const double below = std::exp2(std::ceil(std::log2(fit)) - 1);  // the step under the fit
   const auto side = [](double scale) { return static_cast<int>(4 * scale); };
 
-  PressInWindow(window, toolkit::VK_OEM_MINUS, kCtrl);
+  PressInWindow(window, toolkit::Key::kMinus, kCtrl);
   EXPECT_EQ(view->Scale(), below);
   EXPECT_EQ(Shown(), (toolkit::TSize{side(below), side(below)}));
   EXPECT_EQ(zoom->Text(), std::to_string(static_cast<int>(below * 100)) + "%");
-  PressInWindow(window, toolkit::VK_OEM_MINUS, kCtrl);
+  PressInWindow(window, toolkit::Key::kMinus, kCtrl);
   EXPECT_EQ(view->Scale(), below / 2);
-  PressInWindow(window, toolkit::VK_ADD, kCtrl);
+  PressInWindow(window, toolkit::Key::kKeypadPlus, kCtrl);
   EXPECT_EQ(view->Scale(), below);
 
-  PressInWindow(window, '1', kCtrl);
+  PressInWindow(window, toolkit::CharKey('1'), kCtrl);
   EXPECT_EQ(view->Scale(), 1.0);
   EXPECT_EQ(Shown(), (toolkit::TSize{4, 4}));
   EXPECT_EQ(zoom->Text(), "100% (1:1)");
@@ -205,7 +205,7 @@ TEST_F(TextureTest, ZoomStepsFromKeysWheelAndComboBox) {
   EXPECT_EQ(view->Scale(), 4.0);
   EXPECT_EQ(Shown(), (toolkit::TSize{16, 16}));
 
-  PressInWindow(window, '0', kCtrl);
+  PressInWindow(window, toolkit::CharKey('0'), kCtrl);
   EXPECT_EQ(view->Scale(), fit);
   EXPECT_EQ(zoom->ItemIndex(), 0);
   EXPECT_EQ(zoom->Text(), "Fit (" + std::to_string(static_cast<int>(fit * 100)) + "%)");
@@ -214,7 +214,7 @@ TEST_F(TextureTest, ZoomStepsFromKeysWheelAndComboBox) {
 // Every zoom key and its twin: the keypad's, and + with Shift on the main keys.
 struct ZoomKey {
   const char* name;
-  toolkit::WORD key;
+  toolkit::Key key;
   toolkit::TShiftState shift;
   int direction;  // +1 in, -1 out
 };
@@ -226,7 +226,7 @@ class ZoomKeyTest : public TextureTest, public ::testing::WithParamInterface<Zoo
 TEST_P(ZoomKeyTest, StepsOnce) {
   PreviewWindow* window = Show(FourByFour());
   ASSERT_NE(window, nullptr);
-  PressInWindow(window, '1', kCtrl);
+  PressInWindow(window, toolkit::CharKey('1'), kCtrl);
   ASSERT_EQ(view->Scale(), 1.0);
   PressInWindow(window, GetParam().key, GetParam().shift);
   EXPECT_EQ(view->Scale(), GetParam().direction > 0 ? 2.0 : 0.5);
@@ -234,11 +234,12 @@ TEST_P(ZoomKeyTest, StepsOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texture, ZoomKeyTest,
-    ::testing::Values(ZoomKey{"CtrlMinus", toolkit::VK_OEM_MINUS, kCtrl, -1},
-                      ZoomKey{"CtrlKeypadMinus", toolkit::VK_SUBTRACT, kCtrl, -1},
-                      ZoomKey{"CtrlEquals", toolkit::VK_OEM_PLUS, kCtrl, 1},
-                      ZoomKey{"CtrlShiftEquals", toolkit::VK_OEM_PLUS, kCtrl | toolkit::ssShift, 1},
-                      ZoomKey{"CtrlKeypadPlus", toolkit::VK_ADD, kCtrl, 1}),
+    ::testing::Values(ZoomKey{"CtrlMinus", toolkit::Key::kMinus, kCtrl, -1},
+                      ZoomKey{"CtrlKeypadMinus", toolkit::Key::kKeypadMinus, kCtrl, -1},
+                      ZoomKey{"CtrlEquals", toolkit::Key::kEquals, kCtrl, 1},
+                      ZoomKey{"CtrlShiftEquals", toolkit::Key::kEquals, kCtrl | toolkit::ssShift,
+                              1},
+                      ZoomKey{"CtrlKeypadPlus", toolkit::Key::kKeypadPlus, kCtrl, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -274,10 +275,10 @@ TEST_F(TextureTest, LevelComboDecodesTheChosenLevel) {
 TEST_F(TextureTest, TheLabelsLettersFocusTheirBoxes) {
   PreviewWindow* window = Show(ThreeLevels());
   ASSERT_NE(window, nullptr);
-  const std::pair<toolkit::WORD, const char*> letters[] = {
+  const std::pair<char, const char*> letters[] = {
       {'H', "PreviewChannels"}, {'Z', "PreviewZoom"}, {'L', "PreviewLevel"}};
   for (const auto& [letter, name] : letters) {
-    PressInWindow(window, letter, toolkit::ssAlt);
+    PressInWindow(window, toolkit::CharKey(letter), toolkit::ssAlt);
     const TWinControl* focused = ui::FocusedControl();
     EXPECT_EQ(focused, Find<TComboBox>(window, name))
         << "Alt+" << static_cast<char>(letter) << " went to "

@@ -175,7 +175,7 @@ TEST_F(RowMenuTest, TheMenuKeyOpensItForTheSelectedRow) {
   SelectRow(2);
   const int before = LogCount();
   dialogs.ChooseMenuEntry("Export Chunk");
-  Key(toolkit::VK_APPS);
+  Key(toolkit::Key::kMenu);
   ASSERT_NE(dialogs.LastMenu(), nullptr);
   EXPECT_EQ(form->Tabela->Row(), 2);
   ASSERT_EQ(LogCount(), before + 1);
@@ -183,7 +183,7 @@ TEST_F(RowMenuTest, TheMenuKeyOpensItForTheSelectedRow) {
   // Shift+F10 is the menu key of keyboards without one.
   const std::size_t asked = dialogs.Asked().size();
   dialogs.ChooseMenuEntry("");
-  Key(toolkit::VK_F10, toolkit::ssShift);
+  Key(toolkit::kF10, toolkit::ssShift);
   EXPECT_EQ(dialogs.Asked().size(), asked + 1);
   EXPECT_EQ(dialogs.LastMenu(), &dialogs.Asked().back());
 }

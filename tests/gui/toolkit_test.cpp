@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/Button.h"
 #include "toolkit/FileDialog.h"
 #include "toolkit/Form.h"
 #include "toolkit/ProgressBar.h"
@@ -76,13 +77,10 @@ TEST_F(GridTest, SelectedRowStaysWithinTheBodyRows) {
   EXPECT_EQ(grid.Row(), 0) << "no body row, no selected row";
 }
 
-TEST_F(GridTest, TextsThatAreNotUtf8AreShownAsCodePage1252) {
-  grid.Cells[1][1] = std::string_view("caf\xe9", 4);
-  EXPECT_EQ(ui::ShownCell(grid, 1, 1), "caf\xc3\xa9");
-  // Where Latin-1 has control characters, Windows shows letters and quotes.
-  grid.Cells[1][1] = std::string_view("\x80\x8a\x93\x81", 4);
-  EXPECT_EQ(ui::ShownCell(grid, 1, 1), "\xe2\x82\xac\xc5\xa0\xe2\x80\x9c\xc2\x81");
-  grid.Cells[1][1] = "\xc5\xbc\xc3\xb3\xc5\x82w";  // UTF-8 is shown as it is
+// The window shows a name that is not UTF-8 by the display rule before it
+// reaches a cell (OpenTest's Cp1252 rows).
+TEST_F(GridTest, CellsHoldUtf8AndShowItAsItIs) {
+  grid.Cells[1][1] = "\xc5\xbc\xc3\xb3\xc5\x82w";
   EXPECT_EQ(ui::ShownCell(grid, 1, 1), "\xc5\xbc\xc3\xb3\xc5\x82w");
   EXPECT_EQ(grid.CellText(1, 1), "\xc5\xbc\xc3\xb3\xc5\x82w");
 }
@@ -180,7 +178,7 @@ TEST(CellRunsTest, TextsSpillOverEmptyCellsGiveUpTheirMarginThenEndInAnEllipsis)
 
 // What a row key costs the window system on a grid of `rows` rows, each
 // filled when shown, from the middle row: the window's grid, focused.
-int MessagesForKey(int rows, toolkit::WORD key) {
+int MessagesForKey(int rows, toolkit::Key key) {
   TForm host(nullptr, "Host");
   host.SetClientSize(722, 502);
   TStringGrid grid(nullptr, &host, "Grid");
@@ -205,7 +203,7 @@ int MessagesForKey(int rows, toolkit::WORD key) {
 
 struct RowKeyCost {
   const char* name;
-  toolkit::WORD key;
+  toolkit::Key key;
 };
 
 void PrintTo(const RowKeyCost& c, std::ostream* out) { *out << c.name; }
@@ -220,11 +218,46 @@ TEST_P(RowKeyCostTest, IsTheSameOnAHundredThousandRowsAsOnTen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Grid, RowKeyCostTest,
-                         ::testing::Values(RowKeyCost{"Down", toolkit::VK_DOWN},
-                                           RowKeyCost{"PageDown", toolkit::VK_NEXT},
-                                           RowKeyCost{"Home", toolkit::VK_HOME},
-                                           RowKeyCost{"End", toolkit::VK_END}),
+                         ::testing::Values(RowKeyCost{"Down", toolkit::Key::kDown},
+                                           RowKeyCost{"PageDown", toolkit::Key::kPageDown},
+                                           RowKeyCost{"Home", toolkit::Key::kHome},
+                                           RowKeyCost{"End", toolkit::Key::kEnd}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Return on a focused button, as each backend hands it to the button.
+struct ButtonReturn {
+  const char* name;
+  toolkit::Key key;
+  toolkit::TShiftState shift;
+  bool repeated;
+  bool taken;  // the window system does nothing more with it
+  int clicks;
+};
+
+void PrintTo(const ButtonReturn& c, std::ostream* out) { *out << c.name; }
+
+class ButtonReturnTest : public ::testing::TestWithParam<ButtonReturn> {};
+
+TEST_P(ButtonReturnTest, PressesOnceAndOnlyWithoutShiftCtrlOrAlt) {
+  const ButtonReturn& c = GetParam();
+  TForm host(nullptr, "Host");
+  TButton button(nullptr, &host, "Button");
+  int clicks = 0;
+  button.OnClick = [&clicks](TObject*) { ++clicks; };
+  EXPECT_EQ(button.WantsKey(toolkit::Key::kReturn), true) << "not the window's default button";
+  EXPECT_EQ(button.KeyDown(c.key, c.shift, c.repeated), c.taken);
+  EXPECT_EQ(clicks, c.clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Button, ButtonReturnTest,
+    ::testing::Values(
+        ButtonReturn{"Return", toolkit::Key::kReturn, 0, false, true, 1},
+        ButtonReturn{"ReturnHeldDown", toolkit::Key::kReturn, 0, true, true, 0},
+        ButtonReturn{"ShiftReturn", toolkit::Key::kReturn, toolkit::ssShift, false, true, 0},
+        ButtonReturn{"CtrlReturn", toolkit::Key::kReturn, toolkit::ssCtrl, false, true, 0},
+        ButtonReturn{"Space", toolkit::Key::kSpace, 0, false, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProgressBarTest, PositionStaysWithinMax) {
   TForm host(nullptr, "Host");

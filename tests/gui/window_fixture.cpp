@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "ShownText.h"
 #include "open_archive.h"
 #include "toolkit/Testing.h"
-#include "toolkit/Text.h"
 
 namespace guitest {
 
 namespace ui = toolkit::testing;
 
-std::string Shown(std::string_view text) { return toolkit::ShownText(text); }
+std::string Shown(std::string_view text) { return gui::ShownText(text); }
 
 Lines Slice(const Lines& lines, std::size_t from, std::size_t count) {
   if (from >= lines.size()) return {};
@@ -139,7 +139,7 @@ void WindowTest::Click(const char* button) {
 
 void WindowTest::Activate() { ASSERT_TRUE(ui::Activate(*form)); }
 
-void WindowTest::Key(toolkit::WORD key, toolkit::TShiftState shift) {
+void WindowTest::Key(toolkit::Key key, toolkit::TShiftState shift) {
   ASSERT_NE(ui::FocusedControl(), nullptr) << "no control has the focus";
   ui::PressKey(key, shift);
 }

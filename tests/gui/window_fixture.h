@@ -68,7 +68,8 @@ class WindowTest : public ::testing::Test {
   // Makes the window the active one, as shortcuts need.
   void Activate();
   // Presses `key` in the control that has the focus.
-  void Key(toolkit::WORD key, toolkit::TShiftState shift = 0);
+  void Key(toolkit::Key key, toolkit::TShiftState shift = 0);
+  void Key(char letter, toolkit::TShiftState shift = 0) { Key(toolkit::CharKey(letter), shift); }
   TWinControl* Focus() const;
   // Clicks grid row `row` (1 = first chunk).
   void SelectRow(int row);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ByteSearch.h"
-#include "toolkit/Text.h"
+#include "ShownText.h"
 
 namespace gui_preview {
 
@@ -16,7 +16,7 @@ std::string HexText(const pv::HexDump& hex) {
   std::string text;
   for (const auto& line : hex.lines) {
     if (!text.empty()) text += '\n';
-    text += toolkit::ShownText(pv::FormatHexLine(line));
+    text += gui::ShownText(pv::FormatHexLine(line));
   }
   std::size_t shown = 0;
   for (const auto& line : hex.lines) shown = line.offset + pv::kHexLineBytes;
@@ -58,14 +58,14 @@ HexPanel::HexPanel(PreviewContent& content, TForm& form)
   };
   find_->OnChange = forget;
   mode_->OnChange = forget;
-  find_->OnKeyDown = [this](TObject*, toolkit::WORD& key, toolkit::TShiftState) {
-    if (key != toolkit::VK_RETURN) return;
-    key = 0;
+  find_->OnKeyDown = [this](TObject*, toolkit::Key& key, toolkit::TShiftState) {
+    if (key != toolkit::Key::kReturn) return;
+    key = toolkit::Key::kNone;
     FindNext(true);
   };
   using toolkit::ShortCut;
-  form.AddShortCut(ShortCut(toolkit::VK_F3, 0), [this] { FindNext(true); });
-  form.AddShortCut(ShortCut(toolkit::VK_F3, toolkit::ssShift), [this] { FindNext(false); });
+  form.AddShortCut(ShortCut(toolkit::kF3, 0), [this] { FindNext(true); });
+  form.AddShortCut(ShortCut(toolkit::kF3, toolkit::ssShift), [this] { FindNext(false); });
   form.AddShortCut(ShortCut('F', toolkit::ssCtrl), [this] {
     find_->SetFocus();
     find_->SelectAll();

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "HexPanel.h"
+#include "ShownText.h"
 #include "SoundPanel.h"
 #include "TexturePanel.h"
 #include "WindowPlacement.h"
-#include "toolkit/Text.h"
 
 namespace gui_preview {
 
@@ -14,12 +14,12 @@ namespace {
 
 std::string WindowTitle(const PreviewContent& content) {
   std::string title = "Preview: chunk " + std::to_string(content.number);
-  if (!content.name.empty()) title += " - " + toolkit::ShownText(content.name);
+  if (!content.name.empty()) title += " - " + gui::ShownText(content.name);
   return title;
 }
 
 void SetLine(TLabel& label, const std::string& text) {
-  label.SetCaption(toolkit::ShownText(text));
+  label.SetCaption(gui::ShownText(text));
   label.SetVisible(!text.empty());
 }
 
@@ -32,7 +32,7 @@ ScreenRect ToScreenRect(const toolkit::TRect& rect) {
 PreviewWindow::PreviewWindow(TComponent* owner, PreviewContent content, ReplacePayload replace)
     : TForm(owner, "PreviewWindow"), replace_(std::move(replace)) {
   SetCaption(WindowTitle(content));
-  AddShortCut(toolkit::ShortCut(toolkit::VK_ESCAPE, 0), [this] { Close(); });
+  AddShortCut(toolkit::ShortCut(toolkit::Key::kEscape, 0), [this] { Close(); });
   OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
 
   facts_ = Make<TLabel>(this, "PreviewFacts");
@@ -75,7 +75,7 @@ void PreviewWindow::ShowLines(const PreviewContent& content) {
   std::string info;
   for (const std::string& line : content.info) {
     if (!info.empty()) info += '\n';
-    info += toolkit::ShownText(line);
+    info += gui::ShownText(line);
   }
   info_->SetText(info);
 }

@@ -4,9 +4,9 @@
 
 #include "ChannelView.h"
 #include "ImageFit.h"
+#include "ShownText.h"
 #include "TextureLevels.h"
 #include "toolkit/FileDialog.h"
-#include "toolkit/Text.h"
 
 namespace gui_preview {
 
@@ -98,11 +98,11 @@ TexturePanel::TexturePanel(PreviewContent& content, TForm& form, std::function<v
   // Each on the main keys and the keypad; + is Shift and = on the main keys,
   // where the = alone is taken for it as well.
   for (const toolkit::TShortCut in :
-       {ShortCut(toolkit::VK_ADD, ssCtrl), ShortCut(toolkit::VK_OEM_PLUS, ssCtrl),
-        ShortCut(toolkit::VK_OEM_PLUS, ssCtrl | toolkit::ssShift)}) {
+       {ShortCut(toolkit::Key::kKeypadPlus, ssCtrl), ShortCut(toolkit::Key::kEquals, ssCtrl),
+        ShortCut(toolkit::Key::kEquals, ssCtrl | toolkit::ssShift)}) {
     form.AddShortCut(in, [this] { ZoomStep(1); });
   }
-  for (const toolkit::WORD out : {toolkit::VK_OEM_MINUS, toolkit::VK_SUBTRACT}) {
+  for (const toolkit::Key out : {toolkit::Key::kMinus, toolkit::Key::kKeypadMinus}) {
     form.AddShortCut(ShortCut(out, ssCtrl), [this] { ZoomStep(-1); });
   }
   form.AddShortCut(ShortCut('0', ssCtrl), [this] { ZoomToFit(); });
@@ -194,7 +194,7 @@ void TexturePanel::SavePng() {
     SetStatus("Error: " + status.message(), true);
     return;
   }
-  SetStatus("Saved to " + toolkit::ShownText(dialog.FileName), false);
+  SetStatus("Saved to " + gui::ShownText(dialog.FileName), false);
 }
 
 void TexturePanel::ShowTexture(const PreviewContent& content) {

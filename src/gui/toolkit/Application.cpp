@@ -7,7 +7,6 @@
 #include "toolkit/Backend.h"
 #include "toolkit/DialogSeam.h"
 #include "toolkit/Events.h"
-#include "toolkit/Text.h"
 
 namespace toolkit {
 
@@ -34,7 +33,7 @@ Exception CurrentException() {
   } catch (const std::bad_alloc&) {
     return Exception("Out of memory");
   } catch (const std::exception& exception) {
-    return Exception(ShownText(exception.what()));
+    return Exception(exception.what());
   } catch (...) {
     return Exception(std::string());
   }

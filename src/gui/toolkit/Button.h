@@ -21,6 +21,11 @@ class TButton : public TWinControl {
   void Click();
 
   TNotifyEvent OnClick;
+
+  // Return presses the focused button, without Shift, Ctrl or Alt; held
+  // down, it presses once.
+  bool KeyDown(Key key, TShiftState shift, bool repeated) override;
+  bool WantsKey(Key key) const override;
 };
 
 }  // namespace toolkit

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/Events.h"
 #include "toolkit/Form.h"
 
 namespace toolkit {
@@ -33,6 +34,16 @@ TWinControl::~TWinControl() {
   // without one.
   DestroyComponents();
   for (TControl* control : controls_) control->parent_ = nullptr;
+}
+
+bool TWinControl::KeyDown(Key /*key*/, TShiftState /*shift*/, bool /*repeated*/) { return false; }
+
+bool TWinControl::WantsKey(Key /*key*/) const { return false; }
+
+bool KeyTaken(const TKeyEvent& handler, TObject* sender, Key key, TShiftState shift) {
+  if (!handler || key == Key::kNone) return false;
+  CallEvent(handler, sender, key, shift);
+  return key == Key::kNone;
 }
 
 void TWinControl::SetTabOrder(int order) {

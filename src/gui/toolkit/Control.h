@@ -6,17 +6,23 @@
 // shows. Each backend defines `TControl::Impl`, the native control.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "toolkit/Component.h"
+#include "toolkit/Keys.h"
 #include "toolkit/Types.h"
 
 namespace toolkit {
 
 class TWinControl;
 class TForm;
+
+// A key pressed in a control, for the window's code: setting `key` to
+// Key::kNone takes it, and the control does nothing more with it.
+using TKeyEvent = std::function<void(TObject* Sender, Key& key, TShiftState Shift)>;
 
 class TControl : public TComponent {
  public:
@@ -79,6 +85,15 @@ class TWinControl : public TControl {
   // The controls that lie in this one, in the order they were made.
   const std::vector<TControl*>& Controls() const { return controls_; }
 
+  // The backend calls these. A key pressed while the control has the focus,
+  // before the native control acts on it (`repeated`: the key is held
+  // down); true when the control took it, and the key and the character it
+  // would type go no further.
+  virtual bool KeyDown(Key key, TShiftState shift, bool repeated);
+  // Whether the control takes `key` itself where the window system would
+  // give it to the window (Return, Escape).
+  virtual bool WantsKey(Key key) const;
+
  protected:
   TWinControl(TComponent* Owner, TWinControl* Parent, std::string Name);
 
@@ -87,6 +102,9 @@ class TWinControl : public TControl {
   std::vector<TControl*> controls_;
   int tabOrder_ = -1;
 };
+
+// Runs `handler` on `key`; true when it took the key.
+bool KeyTaken(const TKeyEvent& handler, TObject* sender, Key key, TShiftState shift);
 
 // The windowed controls of `form` in the order Tab visits them: by tab order
 // within each parent, a container's controls in its place.

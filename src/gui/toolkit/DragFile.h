@@ -12,4 +12,7 @@ class TControl;
 // dialog seam, like every other wait on the user.
 bool DragFile(TControl& source, const std::string& path);
 
+// Whether a drag that DragFile began is running now.
+bool DraggingOut();
+
 }  // namespace toolkit

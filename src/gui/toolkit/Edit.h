@@ -1,14 +1,12 @@
 // A one-line text box (the window library's `TEdit`). `OnChange` runs when
 // its text changes; `OnKeyDown` sees each key pressed in it first and keeps
-// the box from acting on it by setting `Key` to 0.
+// the box from acting on it by taking it.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "toolkit/Control.h"
-#include "toolkit/Keys.h"
 
 namespace toolkit {
 
@@ -23,7 +21,11 @@ class TEdit : public TWinControl {
   void SelectAll();
 
   TNotifyEvent OnChange;
-  std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)> OnKeyDown;
+  TKeyEvent OnKeyDown;
+
+  bool KeyDown(Key key, TShiftState shift, bool repeated) override;
+  // Return is the box's while it has a key handler, not the window's.
+  bool WantsKey(Key key) const override;
 };
 
 }  // namespace toolkit

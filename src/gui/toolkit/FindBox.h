@@ -32,6 +32,10 @@ class TFindBox : public TWinControl {
   std::function<void(TObject* Sender, bool Backwards)> OnFind;
   // Escape or the close button; the owner puts the focus back.
   TNotifyEvent OnClose;
+
+  // A key pressed in the box's line: Return finds, Escape closes.
+  bool KeyDown(Key key, TShiftState shift, bool repeated) override;
+  bool WantsKey(Key key) const override;
 };
 
 }  // namespace toolkit

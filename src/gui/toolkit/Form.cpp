@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/DragFile.h"
 #include "toolkit/Events.h"
 
 namespace toolkit {
@@ -30,6 +31,16 @@ void TForm::AddShortCut(TShortCut shortcut, std::function<void()> action, TShort
 bool TForm::HasShortCut(TShortCut shortcut) const {
   return shortcut != 0 &&
          std::find(shortcuts_.begin(), shortcuts_.end(), shortcut) != shortcuts_.end();
+}
+
+bool TForm::AcceptsDrop(const std::vector<std::string>& files) const {
+  // A row of this program's own dragged a little too far must not land on
+  // its neighbour.
+  return OnDropFile && files.size() == 1 && !files.front().empty() && !DraggingOut();
+}
+
+void TForm::DropFile(const std::string& file, TPoint pos) {
+  CallEvent(OnDropFile, this, file, pos);
 }
 
 // A handler that throws keeps the form open, as the window library's

@@ -102,7 +102,12 @@ class TForm : public TWinControl {
   // The client area changed size (also when it is first shown).
   TNotifyEvent OnResize;
 
-  // The backend calls these.
+  // The backend calls these. A drag from another program offers `files`
+  // (local paths; an empty one for an item that is no local file): whether
+  // the form takes it; and the drop of what it took, at `pos` in its client
+  // coordinates.
+  bool AcceptsDrop(const std::vector<std::string>& files) const;
+  void DropFile(const std::string& file, TPoint pos);
   bool CloseQuery();
   TCloseAction DoClose();
   // A control of the form changed its place in the tab order.

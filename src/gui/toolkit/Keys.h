@@ -1,37 +1,54 @@
-// Keys as the window code names them: Windows' virtual key codes, VCL's
-// shift states and `TShortCut` (a key with its shift state in one number),
-// so that handlers read the same on every backend.
+// Keys as the window code names them: `Key`, the shift state held with it,
+// and `TShortCut`, a key with its shift state in one number, so that
+// handlers read the same on every backend. Each backend translates its own
+// key codes to these and back.
 #pragma once
 
 #include <cstdint>
 
 namespace toolkit {
 
-using WORD = std::uint16_t;
+// Letters and digits are their upper-case ASCII codes (CharKey('A'),
+// CharKey('0')); the other keys have names of their own.
+enum class Key : std::uint8_t {
+  kNone = 0,
+  kBackspace = 0x01,
+  kTab,
+  kReturn,  // the keypad's Enter too
+  kEscape,
+  kSpace,
+  kPageUp,
+  kPageDown,
+  kEnd,
+  kHome,
+  kLeft,
+  kUp,
+  kRight,
+  kDown,
+  kDelete,
+  kMenu,         // the context menu key
+  kKeypadPlus,   // the keypad's +
+  kKeypadMinus,  // the keypad's -
+  kEquals,       // the = and + key
+  kMinus,        // the - and _ key
+  kF1 = 0x60,    // kF1 .. kF12 follow each other: FunctionKey(n)
+};
 
-// Letters and digits are their upper-case ASCII codes: 'A', '0'.
-inline constexpr WORD VK_BACK = 0x08;
-inline constexpr WORD VK_TAB = 0x09;
-inline constexpr WORD VK_RETURN = 0x0D;
-inline constexpr WORD VK_ESCAPE = 0x1B;
-inline constexpr WORD VK_SPACE = 0x20;
-inline constexpr WORD VK_PRIOR = 0x21;
-inline constexpr WORD VK_NEXT = 0x22;
-inline constexpr WORD VK_END = 0x23;
-inline constexpr WORD VK_HOME = 0x24;
-inline constexpr WORD VK_LEFT = 0x25;
-inline constexpr WORD VK_UP = 0x26;
-inline constexpr WORD VK_RIGHT = 0x27;
-inline constexpr WORD VK_DOWN = 0x28;
-inline constexpr WORD VK_DELETE = 0x2E;
-inline constexpr WORD VK_APPS = 0x5D;
-inline constexpr WORD VK_ADD = 0x6B;       // the keypad's +
-inline constexpr WORD VK_SUBTRACT = 0x6D;  // the keypad's -
-inline constexpr WORD VK_F1 = 0x70;
-inline constexpr WORD VK_F3 = 0x72;
-inline constexpr WORD VK_F10 = 0x79;
-inline constexpr WORD VK_OEM_PLUS = 0xBB;  // the = and + key
-inline constexpr WORD VK_OEM_MINUS = 0xBD;
+constexpr Key CharKey(char c) { return static_cast<Key>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
+constexpr Key FunctionKey(int n) { return static_cast<Key>(static_cast<int>(Key::kF1) + n - 1); }
+inline constexpr Key kF3 = FunctionKey(3);
+inline constexpr Key kF10 = FunctionKey(10);
+inline constexpr int kFunctionKeys = 12;
+
+constexpr bool IsLetterOrDigit(Key key) {
+  const auto c = static_cast<std::uint8_t>(key);
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+// The function key's number from 1, or 0 for another key.
+constexpr int FunctionNumber(Key key) {
+  const int n = static_cast<int>(key) - static_cast<int>(Key::kF1) + 1;
+  return n >= 1 && n <= kFunctionKeys ? n : 0;
+}
 
 using TShiftState = unsigned;
 inline constexpr TShiftState ssShift = 1U;
@@ -43,12 +60,24 @@ inline constexpr TShortCut scShift = 0x2000;
 inline constexpr TShortCut scCtrl = 0x4000;
 inline constexpr TShortCut scAlt = 0x8000;
 
-constexpr TShortCut ShortCut(WORD key, TShiftState shift) {
-  TShortCut result = key & 0xFF;
+constexpr TShortCut ShortCut(Key key, TShiftState shift) {
+  auto result = static_cast<TShortCut>(static_cast<std::uint8_t>(key));
   if ((shift & ssShift) != 0) result |= scShift;
   if ((shift & ssCtrl) != 0) result |= scCtrl;
   if ((shift & ssAlt) != 0) result |= scAlt;
   return result;
+}
+// A letter or a digit with its shift state: ShortCut('S', ssCtrl).
+constexpr TShortCut ShortCut(char letter, TShiftState shift) {
+  return ShortCut(CharKey(letter), shift);
+}
+constexpr Key ShortCutKey(TShortCut shortcut) { return static_cast<Key>(shortcut & 0xFF); }
+constexpr TShiftState ShortCutShift(TShortCut shortcut) {
+  TShiftState shift = 0;
+  if ((shortcut & scShift) != 0) shift |= ssShift;
+  if ((shortcut & scCtrl) != 0) shift |= ssCtrl;
+  if ((shortcut & scAlt) != 0) shift |= ssAlt;
+  return shift;
 }
 
 }  // namespace toolkit

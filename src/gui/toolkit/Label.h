@@ -1,6 +1,7 @@
 // A line of text that cannot take the focus (the window library's `TLabel`).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,11 @@ class TLabel : public TControl {
   // the focus to; the "&" is shown as the platform marks an accelerator.
   void SetFocusControl(TWinControl* control);
   // clDefault: the platform's text colour.
-  void SetFontColor(TColor color);
+  void SetFontColor(std::optional<TColor> color);
 };
+
+// The platform's own colour for the text of a control.
+inline constexpr std::optional<TColor> clDefault;
 
 }  // namespace toolkit
 

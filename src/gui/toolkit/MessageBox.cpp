@@ -4,17 +4,16 @@
 
 #include "toolkit/Backend.h"
 #include "toolkit/DialogSeam.h"
-#include "toolkit/Text.h"
 
 namespace toolkit {
 
-int MessageBoxA(void* /*owner*/, const char* text, const char* caption, unsigned /*type*/) {
+bool AskOkCancel(std::string_view text, std::string_view caption) {
   DialogRequest request;
   request.kind = DialogKind::kOkCancel;
-  request.text = ShownText(text);
-  request.caption = ShownText(caption);
-  if (const auto answer = AskResponder(request)) return answer->accepted ? IDOK : IDCANCEL;
-  return backend::AskOkCancel(request.caption, request.text) ? IDOK : IDCANCEL;
+  request.text = text;
+  request.caption = caption;
+  if (const auto answer = AskResponder(request)) return answer->accepted;
+  return backend::AskOkCancel(request.caption, request.text);
 }
 
 SaveChoice AskSaveDiscardCancel(TForm* owner, std::string_view text, std::string_view caption) {

@@ -1,9 +1,5 @@
 // Boxes that ask or tell the user something, each through the dialog seam
 // (DialogSeam.h). Texts are UTF-8.
-//
-// `MessageBoxA(nullptr, text, caption, MB_OKCANCEL)` is the Windows call the
-// window was written with: an OK/Cancel question with no owner window. Its
-// texts are 8-bit texts, shown by the display rule (Text.h).
 #pragma once
 
 #include <string_view>
@@ -12,12 +8,8 @@ namespace toolkit {
 
 class TForm;
 
-inline constexpr unsigned MB_OKCANCEL = 0x00000001U;
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-
-// `owner` must be nullptr (no owner window). Returns IDOK or IDCANCEL.
-int MessageBoxA(void* owner, const char* text, const char* caption, unsigned type);
+// An OK/Cancel question with no owner window; true for OK.
+bool AskOkCancel(std::string_view text, std::string_view caption);
 
 enum class SaveChoice { kSave, kDiscard, kCancel };
 

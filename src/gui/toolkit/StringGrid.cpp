@@ -4,7 +4,6 @@
 
 #include "toolkit/DragFile.h"
 #include "toolkit/Events.h"
-#include "toolkit/Text.h"
 
 namespace toolkit {
 
@@ -138,7 +137,7 @@ std::vector<TCellRun> TStringGrid::RowRuns(int row) const {
   std::vector<std::string> texts;
   std::vector<int> widths;
   for (int col = 0; col < ColCount(); ++col) {
-    texts.push_back(ShownText(CellText(col, row)));
+    texts.emplace_back(CellText(col, row));
     widths.push_back(ViewPixels(ColWidth(col)));
   }
   return LayOutRow(texts, widths, ViewPixels(kGridLineWidth), ViewPixels(kTextLeft),
@@ -149,7 +148,53 @@ std::string TStringGrid::CutCellText(int col, int row) const {
   if (row < kFixedRows || row >= RowCount()) return {};
   const std::vector<TCellRun> runs = RowRuns(row);
   const TCellRun* run = RunOver(runs, col);
-  return run != nullptr && run->Cut ? ShownText(CellText(run->Col, row)) : std::string();
+  return run != nullptr && run->Cut ? std::string(CellText(run->Col, row)) : std::string();
+}
+
+bool TStringGrid::KeyDown(Key key, TShiftState shift, bool /*repeated*/) {
+  // The menu key, or Shift+F10: the context menu, from the keyboard.
+  if (((key == Key::kMenu && shift == 0) || (key == kF10 && shift == ssShift)) && OnContextPopup) {
+    CallEvent(OnContextPopup, this, TPoint{-1, -1});
+    return true;
+  }
+  if (KeyTaken(OnKeyDown, this, key, shift)) return true;
+  if ((shift & ssAlt) != 0) return false;
+  // The keys of a row-select grid: rows only, a page being the rows wholly
+  // on screen; Ctrl changes nothing.
+  const int row = Row() - kFixedRows;
+  switch (key) {
+    case Key::kHome:
+      MoveTo(0);
+      return true;
+    case Key::kEnd:
+      MoveTo(RowCount());
+      return true;
+    case Key::kPageUp:
+      MoveTo(row - VisibleRowCount());
+      return true;
+    case Key::kPageDown:
+      MoveTo(row + VisibleRowCount());
+      return true;
+    case Key::kUp:
+      MoveTo(row - 1);
+      return true;
+    case Key::kDown:
+      MoveTo(row + 1);
+      return true;
+    case Key::kLeft:
+    case Key::kRight:
+      return true;  // whole rows are selected: there is nothing to the side
+    default:
+      return false;
+  }
+}
+
+// Return previews the row; Tab and Escape stay the window's.
+bool TStringGrid::WantsKey(Key key) const { return key == Key::kReturn; }
+
+void TStringGrid::MoveTo(int bodyRow) {
+  const int body = RowCount() - kFixedRows;
+  if (body > 0) SetRow(std::clamp(bodyRow, 0, body - 1) + kFixedRows);
 }
 
 void TStringGrid::TypeSearch(std::string_view typed) {

@@ -4,10 +4,9 @@
 // 0), a vertical scroll bar only, no editing, no resizing or moving by the
 // user.
 //
-// Cells hold 8-bit text (UTF-8, or what a Windows-made name holds) in a
-// packed buffer (CellBuffer.h). The backend's view asks it for the rows on
-// screen only and shows them by the core's display rule (Text.h); nothing
-// else is turned into the backend's text. Writing a cell only marks its row
+// Cells hold UTF-8 text in a packed buffer (CellBuffer.h). The backend's
+// view asks it for the rows on screen only; nothing else is turned into the
+// backend's text. Writing a cell only marks its row
 // changed; the view is told once, when the handler that wrote returns to
 // the message loop.
 //
@@ -33,7 +32,6 @@
 #include "toolkit/CellBuffer.h"
 #include "toolkit/CellRuns.h"
 #include "toolkit/Control.h"
-#include "toolkit/Keys.h"
 
 namespace toolkit {
 
@@ -149,8 +147,8 @@ class TStringGrid : public TWinControl {
   int TextWidth(std::string_view shown) const;
 
   TNotifyEvent OnDblClick;
-  // A key pressed with the grid focused; setting `Key` to 0 takes it.
-  std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)> OnKeyDown;
+  // A key pressed with the grid focused, before the grid's own keys.
+  TKeyEvent OnKeyDown;
   // The row at or after `StartRow` (wrapping round) that `Text` finds, or 0.
   std::function<int(TObject* Sender, const std::string& Text, int StartRow)> OnFindItem;
   // A context menu asked for with the mouse at `MousePos` (client
@@ -160,8 +158,11 @@ class TStringGrid : public TWinControl {
   // for no drag.
   std::function<std::string(TObject* Sender, int Row)> OnDragFile;
 
-  // The backend calls these: letters typed with the grid focused, a row
-  // selected by the user, and a drag out of a row that has begun.
+  // The backend calls these: a key pressed, letters typed with the grid
+  // focused, a row selected by the user, and a drag out of a row that has
+  // begun.
+  bool KeyDown(Key key, TShiftState shift, bool repeated) override;
+  bool WantsKey(Key key) const override;
   void TypeSearch(std::string_view typed);
   void RowSelected(int row);
   void StartDrag(int row);
@@ -180,6 +181,8 @@ class TStringGrid : public TWinControl {
     }
   }
   void KeepSelection();
+  // Selects body row `bodyRow` (from 0), kept within the body rows.
+  void MoveTo(int bodyRow);
   bool Waiting(int row) const {
     return waitingRows_ > 0 && static_cast<unsigned>(row) < waiting_.size() &&
            waiting_[static_cast<std::size_t>(row)];

@@ -45,7 +45,8 @@ bool Activate(TForm& form);
 // A left click in the middle of the button; a disabled one ignores it.
 void Click(TButton& button);
 // A key pressed and released in the control that has the focus.
-void PressKey(WORD key, TShiftState shift = 0);
+void PressKey(Key key, TShiftState shift = 0);
+inline void PressKey(char letter, TShiftState shift = 0) { PressKey(CharKey(letter), shift); }
 // Each character of `text` (ASCII) typed into the control that has the focus.
 void TypeText(std::string_view text);
 // A left click, or a double click, at `pos` in the control's client area.

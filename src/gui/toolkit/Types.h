@@ -37,16 +37,14 @@ struct TSize {
   friend bool operator==(const TSize&, const TSize&) = default;
 };
 
-// A colour as Windows keeps it (COLORREF): 0x00BBGGRR.
-using TColor = std::uint32_t;
-constexpr TColor ColorOf(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  return TColor{r} | (TColor{g} << 8) | (TColor{b} << 16);
-}
-constexpr std::uint8_t RedOf(TColor c) { return static_cast<std::uint8_t>(c); }
-constexpr std::uint8_t GreenOf(TColor c) { return static_cast<std::uint8_t>(c >> 8); }
-constexpr std::uint8_t BlueOf(TColor c) { return static_cast<std::uint8_t>(c >> 16); }
-// The platform's own colour for the text of a control.
-inline constexpr TColor clDefault = 0xFF000000U;
+// A colour by its red, green and blue parts.
+struct TColor {
+  std::uint8_t Red = 0;
+  std::uint8_t Green = 0;
+  std::uint8_t Blue = 0;
+  friend bool operator==(const TColor&, const TColor&) = default;
+};
+constexpr TColor ColorOf(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return {r, g, b}; }
 
 // The rectangle of that place and size.
 constexpr TRect Bounds(int left, int top, int width, int height) {

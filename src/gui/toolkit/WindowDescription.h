@@ -75,7 +75,7 @@ struct TGridDescription {
   int DefaultRowHeight;
   std::span<const int> ColWidths;
   TNotifyHandler<Form> OnDblClick;
-  void (Form::*OnKeyDown)(TObject* Sender, WORD& Key, TShiftState Shift);
+  void (Form::*OnKeyDown)(TObject* Sender, Key& key, TShiftState Shift);
   void (Form::*OnContextPopup)(TObject* Sender, TPoint MousePos);
   int (Form::*OnFindItem)(TObject* Sender, const std::string& Text, int StartRow);
   std::string (Form::*OnDragFile)(TObject* Sender, int Row);

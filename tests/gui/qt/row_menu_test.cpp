@@ -77,7 +77,7 @@ TEST_F(QtRowMenuTest, AnEntryClickedRunsOnceTheMenuHasClosed) {
 
 TEST_F(QtRowMenuTest, TheMenuKeyShowsItAndTheKeyboardChoosesAnEntry) {
   SelectRow(2);
-  QMenu* menu = Real([this] { Key(toolkit::VK_APPS); });
+  QMenu* menu = Real([this] { Key(toolkit::Key::kMenu); });
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(menu->isVisible());
   EXPECT_EQ(form->Tabela->Row(), 2);

@@ -93,7 +93,7 @@ TEST_F(QtWidgetsTest, EndLeavesTheScrollBarAtTheLeft) {
   Open(Write("many.asr", Archive(chunks)));
   ASSERT_TRUE(ui::Activate(*form));
   form->Tabela->SetFocus();
-  for (toolkit::WORD key : {toolkit::VK_END, toolkit::VK_LEFT, toolkit::VK_HOME}) {
+  for (toolkit::Key key : {toolkit::Key::kEnd, toolkit::Key::kLeft, toolkit::Key::kHome}) {
     Key(key);
     QTableView& view = View(*form->Tabela);
     EXPECT_EQ(view.horizontalScrollBar()->value(), 0);

@@ -4,6 +4,7 @@
 
 #include "toolkit/Form.h"
 #include "toolkit/qt/QtControl.h"
+#include "toolkit/qt/QtKeys.h"
 #include "toolkit/qt/QtWidget.h"
 
 namespace toolkit {
@@ -15,6 +16,7 @@ constexpr char kControlProperty[] = "asrkitControl";
 TControl::Impl::Impl(TControl& control, QWidget* widget) : widget_(widget) {
   widget->setObjectName(qt::ToQt(control.Name()));
   widget->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(&control)));
+  if (auto* windowed = dynamic_cast<TWinControl*>(&control)) qt::RouteKeys(*widget, *windowed);
 }
 
 TControl::Impl::~Impl() {

@@ -1,12 +1,10 @@
 // TEdit on a QLineEdit.
 #include "toolkit/Edit.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "toolkit/Events.h"
 #include "toolkit/qt/QtControl.h"
-#include "toolkit/qt/QtKeys.h"
 
 namespace toolkit {
 
@@ -16,19 +14,6 @@ class EditWidget : public QLineEdit {
  public:
   EditWidget(TEdit& edit, QWidget* parent) : QLineEdit(parent), edit_(edit) {
     connect(this, &QLineEdit::textChanged, this, [this] { CallEvent(edit_.OnChange, &edit_); });
-  }
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    WORD key = qt::KeyFromQt(event->key());
-    if (key != 0 && edit_.OnKeyDown) {
-      CallEvent(edit_.OnKeyDown, &edit_, key, qt::ShiftFromQt(event->modifiers()));
-      if (key == 0) {
-        event->accept();
-        return;
-      }
-    }
-    QLineEdit::keyPressEvent(event);
   }
 
  private:

@@ -3,40 +3,17 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
 #include "toolkit/Events.h"
 #include "toolkit/qt/QtControl.h"
+#include "toolkit/qt/QtKeys.h"
 
 namespace toolkit {
 
 namespace {
-
-class FindLine : public QLineEdit {
- public:
-  FindLine(TFindBox& box, QWidget* parent) : QLineEdit(parent), box_(box) {}
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    switch (event->key()) {
-      case Qt::Key_Return:
-      case Qt::Key_Enter:
-        CallEvent(box_.OnFind, &box_, (event->modifiers() & Qt::ShiftModifier) != 0);
-        return;
-      case Qt::Key_Escape:
-        box_.CloseDialog();
-        return;
-      default:
-        QLineEdit::keyPressEvent(event);
-    }
-  }
-
- private:
-  TFindBox& box_;
-};
 
 class FindBoxWidget : public QFrame {
  public:
@@ -47,7 +24,8 @@ class FindBoxWidget : public QFrame {
     layout->setContentsMargins(4, 2, 2, 2);
     layout->setSpacing(4);
     layout->addWidget(new QLabel(QStringLiteral("Find:"), this));
-    line = new FindLine(box, this);
+    line = new QLineEdit(this);
+    qt::RouteKeys(*line, box);
     line->setObjectName(QStringLiteral("FindText"));
     layout->addWidget(line, 1);
     auto* close = new QToolButton(this);

@@ -22,14 +22,16 @@ namespace toolkit {
 
 namespace {
 
-// The one local file a drag from another program carries, or nothing.
-QString DroppedFile(const QDropEvent* event) {
-  if (event->source() != nullptr) return {};
+// What a drag carries: its local files, and an empty path for each other item.
+std::vector<std::string> Files(const QDropEvent* event) {
+  std::vector<std::string> files;
   const QMimeData* data = event->mimeData();
-  if (data == nullptr || !data->hasUrls()) return {};
-  const QList<QUrl> urls = data->urls();
-  if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
-  return urls.front().toLocalFile();
+  if (data == nullptr || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls()) {
+    files.push_back(url.isLocalFile() ? QFile::encodeName(url.toLocalFile()).toStdString()
+                                      : std::string());
+  }
+  return files;
 }
 
 class FormWidget : public QWidget {
@@ -68,33 +70,29 @@ class FormWidget : public QWidget {
     CallEvent(form_.OnResize, &form_);
   }
 
-  void dragEnterEvent(QDragEnterEvent* event) override { Offered(event); }
-  void dragMoveEvent(QDragMoveEvent* event) override { Offered(event); }
+  void dragEnterEvent(QDragEnterEvent* event) override { Offered(event, Files(event)); }
+  void dragMoveEvent(QDragMoveEvent* event) override { Offered(event, Files(event)); }
 
   void dropEvent(QDropEvent* event) override {
-    const QString path = DroppedFile(event);
-    if (!form_.OnDropFile || path.isEmpty()) {
-      event->ignore();
-      return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    const std::vector<std::string> files = Files(event);
+    if (!Offered(event, files)) return;
     // After the drop has finished: the other program waits for it to end,
     // and what the drop starts may ask a question or read a large file.
     const QPoint at = event->position().toPoint();
-    QTimer::singleShot(0, this, [this, file = QFile::encodeName(path).toStdString(), at] {
-      CallEvent(form_.OnDropFile, &form_, file, TPoint{at.x(), at.y()});
+    QTimer::singleShot(0, this, [this, file = files.front(), at] {
+      form_.DropFile(file, TPoint{at.x(), at.y()});
     });
   }
 
  private:
-  void Offered(QDragMoveEvent* event) {
-    if (form_.OnDropFile && !DroppedFile(event).isEmpty()) {
-      event->setDropAction(Qt::CopyAction);
-      event->accept();
-      return;
+  bool Offered(QDropEvent* event, const std::vector<std::string>& files) {
+    if (!form_.AcceptsDrop(files)) {
+      event->ignore();
+      return false;
     }
-    event->ignore();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
   }
 
   TForm& form_;

@@ -22,14 +22,14 @@ void TLabel::SetFocusControl(TWinControl* control) {
   qt::WidgetAs<QLabel>(*this).setBuddy(control != nullptr ? control->GetImpl().Widget() : nullptr);
 }
 
-void TLabel::SetFontColor(TColor color) {
+void TLabel::SetFontColor(std::optional<TColor> color) {
   QLabel& label = qt::WidgetAs<QLabel>(*this);
-  if (color == clDefault) {
+  if (!color) {
     label.setStyleSheet({});
     return;
   }
   label.setStyleSheet(
-      QStringLiteral("color: %1").arg(QColor(RedOf(color), GreenOf(color), BlueOf(color)).name()));
+      QStringLiteral("color: %1").arg(QColor(color->Red, color->Green, color->Blue).name()));
 }
 
 }  // namespace toolkit

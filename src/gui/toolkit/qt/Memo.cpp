@@ -34,7 +34,7 @@ class MemoWidget : public QPlainTextEdit {
     if (event->type() == QEvent::ShortcutOverride) {
       const TForm* form = memo_.ParentForm();
       if (form != nullptr &&
-          form->HasShortCut(qt::ShortCutFromEvent(static_cast<QKeyEvent*>(event)))) {
+          form->HasShortCut(qt::ShortCutFromEvent(*static_cast<QKeyEvent*>(event)))) {
         event->ignore();
         return true;
       }

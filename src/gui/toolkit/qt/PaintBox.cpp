@@ -11,7 +11,7 @@ namespace toolkit {
 
 namespace {
 
-QColor ToQColor(TColor color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
+QColor ToQColor(TColor color) { return QColor(color.Red, color.Green, color.Blue); }
 
 class PainterCanvas : public TCanvas {
  public:

@@ -1,37 +1,83 @@
 #include "toolkit/qt/QtKeys.h"
 
 #include <QKeyEvent>
+#include <QObject>
+#include <QWidget>
 #include <array>
 #include <utility>
+
+#include "toolkit/Control.h"
 
 namespace toolkit::qt {
 
 namespace {
 
-constexpr std::array<std::pair<WORD, Qt::Key>, 19> kNamedKeys{{
-    {VK_BACK, Qt::Key_Backspace}, {VK_TAB, Qt::Key_Tab},        {VK_RETURN, Qt::Key_Return},
-    {VK_ESCAPE, Qt::Key_Escape},  {VK_SPACE, Qt::Key_Space},    {VK_PRIOR, Qt::Key_PageUp},
-    {VK_NEXT, Qt::Key_PageDown},  {VK_END, Qt::Key_End},        {VK_HOME, Qt::Key_Home},
-    {VK_LEFT, Qt::Key_Left},      {VK_UP, Qt::Key_Up},          {VK_RIGHT, Qt::Key_Right},
-    {VK_DOWN, Qt::Key_Down},      {VK_DELETE, Qt::Key_Delete},  {VK_APPS, Qt::Key_Menu},
-    {VK_ADD, Qt::Key_Plus},       {VK_OEM_PLUS, Qt::Key_Equal}, {VK_OEM_MINUS, Qt::Key_Minus},
-    {VK_SUBTRACT, Qt::Key_Minus},  // with the keypad's modifier (KeypadOf)
+struct NamedKey {
+  Key key;
+  Qt::Key qt;
+  bool keypad;  // Qt tells the keypad's keys from their twins by a modifier
+};
+
+constexpr std::array<NamedKey, 19> kNamedKeys{{
+    {Key::kBackspace, Qt::Key_Backspace, false},
+    {Key::kTab, Qt::Key_Tab, false},
+    {Key::kReturn, Qt::Key_Return, false},
+    {Key::kEscape, Qt::Key_Escape, false},
+    {Key::kSpace, Qt::Key_Space, false},
+    {Key::kPageUp, Qt::Key_PageUp, false},
+    {Key::kPageDown, Qt::Key_PageDown, false},
+    {Key::kEnd, Qt::Key_End, false},
+    {Key::kHome, Qt::Key_Home, false},
+    {Key::kLeft, Qt::Key_Left, false},
+    {Key::kUp, Qt::Key_Up, false},
+    {Key::kRight, Qt::Key_Right, false},
+    {Key::kDown, Qt::Key_Down, false},
+    {Key::kDelete, Qt::Key_Delete, false},
+    {Key::kMenu, Qt::Key_Menu, false},
+    {Key::kKeypadPlus, Qt::Key_Plus, false},
+    {Key::kEquals, Qt::Key_Equal, false},
+    {Key::kMinus, Qt::Key_Minus, false},
+    {Key::kKeypadMinus, Qt::Key_Minus, true},
 }};
+
+class KeyRoute : public QObject {
+ public:
+  KeyRoute(QWidget& widget, TWinControl& control) : QObject(&widget), control_(control) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (!control_.KeyDown(KeyFromEvent(key), ShiftFromQt(key.modifiers()), key.isAutoRepeat())) {
+      return false;
+    }
+    event->accept();
+    return true;
+  }
+
+ private:
+  TWinControl& control_;
+};
 
 }  // namespace
 
-WORD KeyFromQt(int qtKey) {
-  if (qtKey == Qt::Key_Enter) return VK_RETURN;  // the keypad's Enter is Return too
+Key KeyFromEvent(const QKeyEvent& event) {
+  const int qtKey = event.key();
+  if (qtKey == Qt::Key_Enter) return Key::kReturn;  // the keypad's Enter is Return too
   if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) {
-    return static_cast<WORD>(qtKey);
+    return CharKey(static_cast<char>(qtKey));
   }
-  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) {
-    return static_cast<WORD>(VK_F1 + (qtKey - Qt::Key_F1));
+  if (qtKey >= Qt::Key_F1 && qtKey < Qt::Key_F1 + kFunctionKeys) {
+    return FunctionKey(qtKey - Qt::Key_F1 + 1);
   }
-  for (const auto& [vk, named] : kNamedKeys) {
-    if (named == qtKey) return vk;
+  const bool keypad = (event.modifiers() & Qt::KeypadModifier) != 0;
+  Key found = Key::kNone;
+  for (const NamedKey& named : kNamedKeys) {
+    if (named.qt != qtKey) continue;
+    if (named.keypad == keypad) return named.key;
+    found = named.key;
   }
-  return 0;
+  return found;
 }
 
 TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers) {
@@ -42,19 +88,6 @@ TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers) {
   return shift;
 }
 
-Qt::Key KeyToQt(WORD key) {
-  if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return static_cast<Qt::Key>(key);
-  if (key >= VK_F1 && key < VK_F1 + 24) return static_cast<Qt::Key>(Qt::Key_F1 + (key - VK_F1));
-  for (const auto& [vk, qtKey] : kNamedKeys) {
-    if (vk == key) return qtKey;
-  }
-  return Qt::Key_unknown;
-}
-
-Qt::KeyboardModifiers KeypadOf(WORD key) {
-  return key == VK_SUBTRACT ? Qt::KeypadModifier : Qt::NoModifier;
-}
-
 Qt::KeyboardModifiers ShiftToQt(TShiftState shift) {
   Qt::KeyboardModifiers modifiers;
   if ((shift & ssShift) != 0) modifiers |= Qt::ShiftModifier;
@@ -63,20 +96,32 @@ Qt::KeyboardModifiers ShiftToQt(TShiftState shift) {
   return modifiers;
 }
 
-QKeyCombination ShortCutToQt(TShortCut shortcut) {
-  TShiftState shift = 0;
-  if ((shortcut & scShift) != 0) shift |= ssShift;
-  if ((shortcut & scCtrl) != 0) shift |= ssCtrl;
-  if ((shortcut & scAlt) != 0) shift |= ssAlt;
-  const WORD key = shortcut & 0xFF;
-  return QKeyCombination(ShiftToQt(shift) | KeypadOf(key), KeyToQt(key));
+QKeyCombination KeyToQt(Key key, TShiftState shift) {
+  const Qt::KeyboardModifiers modifiers = ShiftToQt(shift);
+  if (IsLetterOrDigit(key)) return QKeyCombination(modifiers, static_cast<Qt::Key>(key));
+  if (const int n = FunctionNumber(key); n != 0) {
+    return QKeyCombination(modifiers, static_cast<Qt::Key>(Qt::Key_F1 + n - 1));
+  }
+  for (const NamedKey& named : kNamedKeys) {
+    if (named.key != key) continue;
+    return QKeyCombination(modifiers | (named.keypad ? Qt::KeypadModifier : Qt::NoModifier),
+                           named.qt);
+  }
+  return QKeyCombination(modifiers, Qt::Key_unknown);
 }
 
-TShortCut ShortCutFromEvent(const QKeyEvent* event) {
-  WORD key = KeyFromQt(event->key());
-  if (key == VK_OEM_MINUS && (event->modifiers() & Qt::KeypadModifier) != 0) key = VK_SUBTRACT;
-  if (key == 0) return 0;
-  return ShortCut(key, ShiftFromQt(event->modifiers()));
+QKeyCombination ShortCutToQt(TShortCut shortcut) {
+  return KeyToQt(ShortCutKey(shortcut), ShortCutShift(shortcut));
+}
+
+TShortCut ShortCutFromEvent(const QKeyEvent& event) {
+  const Key key = KeyFromEvent(event);
+  if (key == Key::kNone) return 0;
+  return ShortCut(key, ShiftFromQt(event.modifiers()));
+}
+
+void RouteKeys(QWidget& widget, TWinControl& control) {
+  widget.installEventFilter(new KeyRoute(widget, control));
 }
 
 }  // namespace toolkit::qt

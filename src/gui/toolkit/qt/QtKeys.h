@@ -1,4 +1,5 @@
-// The Qt backend's translation between Qt's keys and the toolkit's.
+// The Qt backend's translation between Qt's keys and the toolkit's, and the
+// route of a widget's key presses to its control's face.
 #pragma once
 
 #include <QKeyCombination>
@@ -6,18 +7,24 @@
 #include "toolkit/Keys.h"
 
 class QKeyEvent;
+class QWidget;
+
+namespace toolkit {
+class TWinControl;
+}
 
 namespace toolkit::qt {
 
-// 0 for a key the toolkit does not name.
-WORD KeyFromQt(int qtKey);
+// Key::kNone for a key the toolkit does not name.
+Key KeyFromEvent(const QKeyEvent& event);
 TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers);
-Qt::Key KeyToQt(WORD key);
-// Qt tells the keypad's keys from their twins by a modifier: the one `key`
-// is pressed with.
-Qt::KeyboardModifiers KeypadOf(WORD key);
 Qt::KeyboardModifiers ShiftToQt(TShiftState shift);
+// The Qt key and the modifiers it comes with (the keypad's for its keys).
+QKeyCombination KeyToQt(Key key, TShiftState shift);
 QKeyCombination ShortCutToQt(TShortCut shortcut);
-TShortCut ShortCutFromEvent(const QKeyEvent* event);
+TShortCut ShortCutFromEvent(const QKeyEvent& event);
+
+// Gives each key pressed in `widget` to `control` first (TWinControl::KeyDown).
+void RouteKeys(QWidget& widget, TWinControl& control);
 
 }  // namespace toolkit::qt

@@ -1,16 +1,13 @@
 // TStringGrid on a QTableView.
 #include <QContextMenuEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QMetaObject>
 #include <QScrollBar>
 #include <algorithm>
 
 #include "toolkit/Events.h"
 #include "toolkit/qt/QtControl.h"
-#include "toolkit/qt/QtKeys.h"
 #include "toolkit/qt/QtStringGrid.h"
-#include "toolkit/qt/QtText.h"
 #include "toolkit/qt/StringGridPainter.h"
 
 namespace toolkit {
@@ -36,7 +33,7 @@ int StringGridModel::columnCount(const QModelIndex& parent) const {
 QVariant StringGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::DisplayRole) {
-    return AnsiToString(grid_.CellText(index.column(), index.row() + kFixedRows));
+    return ToQt(grid_.CellText(index.column(), index.row() + kFixedRows));
   }
   if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
   if (role == Qt::ToolTipRole) {
@@ -48,7 +45,7 @@ QVariant StringGridModel::data(const QModelIndex& index, int role) const {
 
 QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal) return {};
-  if (role == Qt::DisplayRole) return AnsiToString(grid_.CellText(section, 0));
+  if (role == Qt::DisplayRole) return ToQt(grid_.CellText(section, 0));
   if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
   return {};
 }
@@ -122,61 +119,11 @@ void StringGridView::currentChanged(const QModelIndex& current, const QModelInde
   if (current.isValid()) grid_.RowSelected(current.row() + kFixedRows);
 }
 
-QModelIndex StringGridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
-  const int body = model_.rowCount();
-  if (body == 0) return {};
-  const QModelIndex current = currentIndex();
-  const int row = current.isValid() ? current.row() : 0;
-  const auto at = [&](int r) { return model_.index(std::clamp(r, 0, body - 1), 0); };
-  switch (action) {
-    case MoveHome:
-      return at(0);
-    case MoveEnd:
-      return at(body - 1);
-    case MovePageUp:
-      return at(row - grid_.VisibleRowCount());
-    case MovePageDown:
-      return at(row + grid_.VisibleRowCount());
-    case MoveLeft:
-    case MoveRight:
-    case MoveNext:
-    case MovePrevious:
-      return at(row);  // whole rows are selected: there is nothing to the side
-    default: {
-      const QModelIndex moved = QTableView::moveCursor(action, modifiers);
-      return moved.isValid() ? at(moved.row()) : moved;
-    }
-  }
-}
-
 void StringGridView::updateGeometries() {
   QTableView::updateGeometries();
   // The last column may reach under the scroll bar; the number column stays
   // in view rather than the grid sliding sideways to show it.
   horizontalScrollBar()->setRange(0, 0);
-}
-
-void StringGridView::keyPressEvent(QKeyEvent* event) {
-  // The menu key, or Shift+F10 without one: the window system makes no
-  // context menu event of them here.
-  const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
-  const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
-  if ((menuKey || shiftF10) && grid_.OnContextPopup) {
-    event->accept();
-    CallEvent(grid_.OnContextPopup, &grid_, TPoint{-1, -1});
-    return;
-  }
-  if (grid_.OnKeyDown) {
-    WORD key = KeyFromQt(event->key());
-    if (key != 0) {
-      CallEvent(grid_.OnKeyDown, &grid_, key, ShiftFromQt(event->modifiers()));
-      if (key == 0) {
-        event->accept();
-        return;
-      }
-    }
-  }
-  QTableView::keyPressEvent(event);
 }
 
 void StringGridView::keyboardSearch(const QString& search) { grid_.TypeSearch(FromQt(search)); }

@@ -82,10 +82,11 @@ bool Activate(TForm& form) {
 
 void Click(TButton& button) { QTest::mouseClick(WidgetOf(button), Qt::LeftButton); }
 
-void PressKey(WORD key, TShiftState shift) {
+void PressKey(Key key, TShiftState shift) {
   QWidget* target = KeyTarget();
   if (target == nullptr) return;
-  QTest::keyClick(target, qt::KeyToQt(key), qt::ShiftToQt(shift) | qt::KeypadOf(key));
+  const QKeyCombination combination = qt::KeyToQt(key, shift);
+  QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
 }
 
 void TypeText(std::string_view text) {

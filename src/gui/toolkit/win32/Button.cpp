@@ -22,32 +22,6 @@ class ButtonImpl : public TControl::Impl {
     return false;
   }
 
-  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
-    // Return presses the focused button, as Space does; held down, the key
-    // would press again and again, so only the first press counts.
-    if (message == WM_GETDLGCODE) {
-      const auto* key = reinterpret_cast<const MSG*>(lParam);
-      result = ::DefSubclassProc(Handle(), message, wParam, lParam);
-      if (key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_RETURN) {
-        result |= DLGC_WANTMESSAGE;
-      }
-      return true;
-    }
-    if (message == WM_KEYDOWN && wParam == VK_RETURN) {
-      const bool repeated = (lParam & (1L << 30)) != 0;
-      const bool modified =
-          (::GetKeyState(VK_SHIFT) | ::GetKeyState(VK_CONTROL) | ::GetKeyState(VK_MENU)) & 0x8000;
-      if (!repeated && !modified) button_.Click();
-      result = 0;
-      return true;
-    }
-    if (message == WM_CHAR && wParam == L'\r') {
-      result = 0;
-      return true;
-    }
-    return false;
-  }
-
   std::optional<TSize> Preferred() const override {
     // Its caption with room on either side, and never smaller than the
     // system's dialogs make a button (75 x 23 at 96 dpi).

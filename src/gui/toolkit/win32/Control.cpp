@@ -11,6 +11,7 @@
 #include "toolkit/Form.h"
 #include "toolkit/win32/Win32Control.h"
 #include "toolkit/win32/Win32Form.h"
+#include "toolkit/win32/Win32Keys.h"
 
 namespace toolkit {
 
@@ -62,6 +63,13 @@ LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     TControl::Impl* sender = Sender(message, lParam, window);
     if (sender != nullptr && sender != impl && sender->OnNotify(message, wParam, lParam, result)) {
       return result;
+    }
+    if (message == WM_GETDLGCODE || (message >= WM_KEYFIRST && message <= WM_KEYLAST)) {
+      auto* windowed = dynamic_cast<TWinControl*>(&impl->Control());
+      if (windowed != nullptr &&
+          win32::RouteKey(*windowed, impl->keyRoute, window, message, wParam, lParam, result)) {
+        return result;
+      }
     }
     if (impl->OnMessage(message, wParam, lParam, result)) return result;
     return ::DefSubclassProc(window, message, wParam, lParam);

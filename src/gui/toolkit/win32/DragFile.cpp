@@ -118,9 +118,7 @@ bool backend::DragFile(TControl& /*source*/, const std::string& path) {
   auto* data = new FileData(win32::Widen(path));  // released below, or by the target after it
   DragSource source;
   DWORD effect = DROPEFFECT_NONE;
-  win32::g_draggingOut = true;
   const HRESULT result = ::DoDragDrop(data, &source, DROPEFFECT_COPY, &effect);
-  win32::g_draggingOut = false;
   data->Release();
   return result == DRAGDROP_S_DROP && (effect & DROPEFFECT_COPY) != 0;
 }

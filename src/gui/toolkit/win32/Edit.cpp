@@ -9,14 +9,6 @@ namespace toolkit {
 
 namespace {
 
-TShiftState HeldShift() {
-  TShiftState shift = 0;
-  if ((::GetKeyState(VK_SHIFT) & 0x8000) != 0) shift |= ssShift;
-  if ((::GetKeyState(VK_CONTROL) & 0x8000) != 0) shift |= ssCtrl;
-  if ((::GetKeyState(VK_MENU) & 0x8000) != 0) shift |= ssAlt;
-  return shift;
-}
-
 class EditImpl : public TControl::Impl {
  public:
   EditImpl(TEdit& edit, HWND window) : Impl(edit, window), edit_(edit) {}
@@ -28,42 +20,6 @@ class EditImpl : public TControl::Impl {
       return true;
     }
     return false;
-  }
-
-  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
-    switch (message) {
-      case WM_GETDLGCODE: {
-        // Return goes to the box when the box's handler wants keys, not to
-        // the window's default button.
-        result = ::DefSubclassProc(Handle(), message, wParam, lParam);
-        const auto* key = reinterpret_cast<const MSG*>(lParam);
-        if (edit_.OnKeyDown && key != nullptr && key->message == WM_KEYDOWN &&
-            key->wParam == VK_RETURN) {
-          result |= DLGC_WANTMESSAGE;
-        }
-        return true;
-      }
-      case WM_KEYDOWN: {
-        swallowChar_ = false;
-        if (!edit_.OnKeyDown) return false;
-        WORD key = static_cast<WORD>(wParam);
-        CallEvent(edit_.OnKeyDown, &edit_, key, HeldShift());
-        if (key != 0) return false;
-        // Taken: the character the key would type goes too.
-        swallowChar_ = true;
-        result = 0;
-        return true;
-      }
-      case WM_CHAR:
-        if (swallowChar_) {
-          swallowChar_ = false;
-          result = 0;
-          return true;
-        }
-        return false;
-      default:
-        return false;
-    }
   }
 
   std::optional<TSize> Preferred() const override {
@@ -85,7 +41,6 @@ class EditImpl : public TControl::Impl {
 
  private:
   TEdit& edit_;
-  bool swallowChar_ = false;
 };
 
 HWND Box(const TEdit& edit) { return edit.GetImpl().Handle(); }

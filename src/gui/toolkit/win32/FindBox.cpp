@@ -4,6 +4,7 @@
 
 #include "toolkit/Events.h"
 #include "toolkit/win32/Win32Control.h"
+#include "toolkit/win32/Win32Keys.h"
 
 namespace toolkit {
 
@@ -77,36 +78,14 @@ class FindBoxImpl : public TControl::Impl {
     ::MoveWindow(close_, width - button - pad, pad, button, button, TRUE);
   }
 
-  // Return (backwards with Shift) finds the next match, Escape closes.
+  // The line's keys are the box's.
   static LRESULT CALLBACK LineProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                    UINT_PTR /*id*/, DWORD_PTR data) {
     auto* self = reinterpret_cast<FindBoxImpl*>(data);
     return win32::Guarded([&]() -> LRESULT {
-      switch (message) {
-        case WM_GETDLGCODE: {
-          LRESULT code = ::DefSubclassProc(window, message, wParam, lParam);
-          const auto* key = reinterpret_cast<const MSG*>(lParam);
-          if (key != nullptr && key->message == WM_KEYDOWN &&
-              (key->wParam == VK_RETURN || key->wParam == VK_ESCAPE)) {
-            code |= DLGC_WANTMESSAGE;
-          }
-          return code;
-        }
-        case WM_KEYDOWN:
-          if (wParam == VK_RETURN) {
-            CallEvent(self->box_.OnFind, &self->box_, (::GetKeyState(VK_SHIFT) & 0x8000) != 0);
-            return 0;
-          }
-          if (wParam == VK_ESCAPE) {
-            self->box_.CloseDialog();
-            return 0;
-          }
-          break;
-        case WM_CHAR:
-          if (wParam == L'\r' || wParam == 0x1b) return 0;
-          break;
-        default:
-          break;
+      LRESULT result = 0;
+      if (win32::RouteKey(self->box_, self->lineKeys_, window, message, wParam, lParam, result)) {
+        return result;
       }
       return ::DefSubclassProc(window, message, wParam, lParam);
     });
@@ -117,6 +96,7 @@ class FindBoxImpl : public TControl::Impl {
   HWND line_ = nullptr;
   HWND close_ = nullptr;
   HBRUSH brush_ = nullptr;
+  win32::KeyRoute lineKeys_;
 };
 
 FindBoxImpl& ImplOf(const TFindBox& box) { return static_cast<FindBoxImpl&>(box.GetImpl()); }

@@ -1,4 +1,5 @@
-// TForm on a top-level window.
+// TForm on a top-level window: the window, its messages, focus and tab
+// order. Its shortcut table, drops and dpi have files of their own.
 #include "toolkit/Form.h"
 
 #include <algorithm>
@@ -12,30 +13,10 @@ namespace toolkit {
 
 namespace win32 {
 
-bool g_draggingOut = false;
-
 namespace {
 
 constexpr wchar_t kFormClass[] = L"AsrkitForm";
-constexpr UINT kFirstShortCutCommand = 0x7000;
 constexpr UINT kFirstSystemMenuCommand = 0x0100;
-
-struct BoundShortCut {
-  FormImpl* form;  // nullptr once the form has gone
-  TShortCut shortcut;
-  TShortCutScope scope;
-  std::function<void()> action;
-};
-
-std::vector<BoundShortCut>& ShortCuts() {
-  static std::vector<BoundShortCut> shortcuts;
-  return shortcuts;
-}
-
-std::vector<FormImpl*>& Forms() {
-  static std::vector<FormImpl*> forms;
-  return forms;
-}
 
 void RegisterFormClass() {
   static const bool registered = [] {
@@ -65,24 +46,6 @@ DWORD FormStyle(TBorderStyle border, TBorderIcons icons) {
   return style;
 }
 
-BYTE AccelFlags(TShortCut shortcut) {
-  BYTE flags = FVIRTKEY;
-  if ((shortcut & scShift) != 0) flags |= FSHIFT;
-  if ((shortcut & scCtrl) != 0) flags |= FCONTROL;
-  if ((shortcut & scAlt) != 0) flags |= FALT;
-  return flags;
-}
-
-// Every control of `parent`, its controls' controls too.
-void ForEachControl(const TWinControl& parent, const std::function<void(TControl&)>& visit) {
-  for (TControl* control : parent.Controls()) {
-    visit(*control);
-    if (const auto* windowed = dynamic_cast<const TWinControl*>(control)) {
-      ForEachControl(*windowed, visit);
-    }
-  }
-}
-
 void SetFontOfChildren(HWND window, HFONT font) {
   ::EnumChildWindows(
       window,
@@ -95,14 +58,9 @@ void SetFontOfChildren(HWND window, HFONT font) {
 
 }  // namespace
 
-HFONT MessageFont(HWND window) {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  if (::SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0,
-                                   static_cast<UINT>(DpiOf(window))) == FALSE) {
-    return nullptr;
-  }
-  return ::CreateFontIndirectW(&metrics.lfMessageFont);
+std::vector<FormImpl*>& Forms() {
+  static std::vector<FormImpl*> forms;
+  return forms;
 }
 
 FormImpl::FormImpl(TForm& form, HWND window) : TControl::Impl(form, window), form_(form) {
@@ -112,12 +70,7 @@ FormImpl::FormImpl(TForm& form, HWND window) : TControl::Impl(form, window), for
 }
 
 FormImpl::~FormImpl() {
-  for (BoundShortCut& bound : ShortCuts()) {
-    if (bound.form == this) {
-      bound.form = nullptr;
-      bound.action = nullptr;
-    }
-  }
+  ForgetShortCuts(*this);
   std::erase(Forms(), this);
   if (accelerators_ != nullptr) ::DestroyAcceleratorTable(accelerators_);
   // The window goes with the base class; its font after it.
@@ -145,22 +98,6 @@ void FormImpl::SetFont(HFONT font) {
   if (old != nullptr) ::DeleteObject(old);
 }
 
-void FormImpl::RebuildAccelerators() {
-  std::vector<ACCEL> table;
-  const auto& shortcuts = ShortCuts();
-  for (std::size_t i = 0; i < shortcuts.size(); ++i) {
-    const BoundShortCut& bound = shortcuts[i];
-    if (bound.form == nullptr) continue;
-    if (bound.form != this && bound.scope != TShortCutScope::kApplication) continue;
-    table.push_back({AccelFlags(bound.shortcut), static_cast<WORD>(bound.shortcut & 0xFF),
-                     static_cast<WORD>(kFirstShortCutCommand + i)});
-  }
-  if (accelerators_ != nullptr) ::DestroyAcceleratorTable(accelerators_);
-  accelerators_ = table.empty()
-                      ? nullptr
-                      : ::CreateAcceleratorTableW(table.data(), static_cast<int>(table.size()));
-}
-
 void FormImpl::Activated(bool active) {
   const HWND window = Handle();
   if (!active) {
@@ -177,45 +114,6 @@ void FormImpl::Activated(bool active) {
     target = ::GetNextDlgTabItem(window, nullptr, FALSE);
   }
   if (target != nullptr) ::SetFocus(target);
-}
-
-void FormImpl::DroppedFiles(HDROP drop) {
-  dropTaken = false;
-  const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-  std::wstring path;
-  if (count == 1) {
-    const UINT length = ::DragQueryFileW(drop, 0, nullptr, 0);
-    path.resize(length + 1);
-    ::DragQueryFileW(drop, 0, path.data(), length + 1);
-    path.resize(length);
-  }
-  POINT at{};
-  ::DragQueryPoint(drop, &at);
-  ::DragFinish(drop);
-  if (path.empty() || g_draggingOut || !form_.OnDropFile) return;
-  dropTaken = true;
-  CallEvent(form_.OnDropFile, &form_, Narrow(path),
-            TPoint{Unscale(Handle(), at.x), Unscale(Handle(), at.y)});
-}
-
-void FormImpl::RescaleTo(int /*dpi*/, const RECT& suggested) {
-  const HWND window = Handle();
-  if (form_.Font().Name.size() > 0) {
-    form_.SetFont(form_.Font());
-  } else if (HFONT font = MessageFont(window)) {
-    SetFont(font);
-  }
-  ::SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  ForEachControl(form_, [](TControl& control) {
-    TControl::Impl& impl = control.GetImpl();
-    if (impl.hasLogical) {
-      const TRect r = impl.logical;
-      control.SetBounds(r.Left, r.Top, r.Width(), r.Height());
-    }
-    impl.DpiChanged();
-  });
-  if (clientWidth > 0) form_.SetClientSize(clientWidth, clientHeight);
 }
 
 bool FormImpl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -265,13 +163,7 @@ bool FormImpl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
     case WM_COMMAND:
       if (HIWORD(wParam) == 1 && lParam == 0) {
         // An accelerator: one of the shortcuts.
-        const std::size_t index = LOWORD(wParam) - kFirstShortCutCommand;
-        auto& shortcuts = ShortCuts();
-        if (LOWORD(wParam) >= kFirstShortCutCommand && index < shortcuts.size() &&
-            shortcuts[index].action) {
-          const std::function<void()> action = shortcuts[index].action;
-          action();
-        }
+        RunShortCut(LOWORD(wParam));
         result = 0;
         return true;
       }
@@ -308,14 +200,6 @@ bool FormImpl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
 
 }  // namespace win32
 
-namespace {
-
-win32::FormImpl& FormImplOf(const TForm& form) {
-  return static_cast<win32::FormImpl&>(form.GetImpl());
-}
-
-}  // namespace
-
 TForm::TForm(TComponent* Owner, std::string Name) : TWinControl(Owner, nullptr, std::move(Name)) {
   win32::RegisterFormClass();
   const HWND window =
@@ -349,7 +233,7 @@ int TForm::ClientHeight() const {
 }
 
 void TForm::SetClientSize(int width, int height) {
-  win32::FormImpl& impl = FormImplOf(*this);
+  win32::FormImpl& impl = win32::FormImplOf(*this);
   impl.clientWidth = width;
   impl.clientHeight = height;
   const HWND window = impl.Handle();
@@ -368,12 +252,12 @@ void TForm::ApplyBorder() {
                    static_cast<LONG>(win32::FormStyle(borderStyle_, borderIcons_)) | visible);
   ::SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-  const win32::FormImpl& impl = FormImplOf(*this);
+  const win32::FormImpl& impl = win32::FormImplOf(*this);
   if (impl.clientWidth > 0) SetClientSize(impl.clientWidth, impl.clientHeight);
 }
 
 void TForm::ApplyFont() {
-  win32::FormImpl& impl = FormImplOf(*this);
+  win32::FormImpl& impl = win32::FormImplOf(*this);
   const int dpi = win32::DpiOf(impl.Handle());
   // Points to pixels as the screen has them: 8 points are 11 pixels at 96 dpi.
   const HFONT font =
@@ -414,18 +298,8 @@ TRect TForm::WorkArea() const {
 
 void TForm::Close() { ::SendMessageW(GetImpl().Handle(), WM_CLOSE, 0, 0); }
 
-void TForm::BindShortCut(TShortCut shortcut, std::function<void()> action, TShortCutScope scope) {
-  win32::FormImpl& impl = FormImplOf(*this);
-  win32::ShortCuts().push_back({&impl, shortcut, scope, std::move(action)});
-  if (scope == TShortCutScope::kApplication) {
-    for (win32::FormImpl* form : win32::Forms()) form->RebuildAccelerators();
-  } else {
-    impl.RebuildAccelerators();
-  }
-}
-
 bool TForm::AddSystemMenuItem(std::string_view caption, std::function<void()> action) {
-  win32::FormImpl& impl = FormImplOf(*this);
+  win32::FormImpl& impl = win32::FormImplOf(*this);
   const HMENU menu = ::GetSystemMenu(impl.Handle(), FALSE);
   if (menu == nullptr) return false;
   if (impl.systemMenu.empty()) ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -433,10 +307,6 @@ bool TForm::AddSystemMenuItem(std::string_view caption, std::function<void()> ac
   ::AppendMenuW(menu, MF_STRING, id, win32::Widen(caption).c_str());
   impl.systemMenu.emplace_back(id, std::move(action));
   return true;
-}
-
-void TForm::SetAcceptFiles(bool accept) {
-  ::DragAcceptFiles(GetImpl().Handle(), accept ? TRUE : FALSE);
 }
 
 void TForm::TabOrderChanged() {

@@ -14,15 +14,15 @@ class LabelImpl : public TControl::Impl {
   using Impl::Impl;
 
   bool OnNotify(UINT message, WPARAM wParam, LPARAM /*lParam*/, LRESULT& result) override {
-    if (message != WM_CTLCOLORSTATIC || color == clDefault) return false;
+    if (message != WM_CTLCOLORSTATIC || !color) return false;
     const auto dc = reinterpret_cast<HDC>(wParam);
-    ::SetTextColor(dc, RGB(RedOf(color), GreenOf(color), BlueOf(color)));
+    ::SetTextColor(dc, RGB(color->Red, color->Green, color->Blue));
     ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
     result = reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
     return true;
   }
 
-  TColor color = clDefault;
+  std::optional<TColor> color;
 };
 
 LabelImpl& ImplOf(const TLabel& label) { return static_cast<LabelImpl&>(label.GetImpl()); }
@@ -59,7 +59,7 @@ void TLabel::SetFocusControl(TWinControl* control) {
   ::InvalidateRect(window, nullptr, TRUE);
 }
 
-void TLabel::SetFontColor(TColor color) {
+void TLabel::SetFontColor(std::optional<TColor> color) {
   ImplOf(*this).color = color;
   ::InvalidateRect(GetImpl().Handle(), nullptr, TRUE);
 }

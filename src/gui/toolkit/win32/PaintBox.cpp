@@ -39,7 +39,7 @@ class GdiCanvas : public TCanvas {
   }
 
  private:
-  static COLORREF Rgb(TColor color) { return RGB(RedOf(color), GreenOf(color), BlueOf(color)); }
+  static COLORREF Rgb(TColor color) { return RGB(color.Red, color.Green, color.Blue); }
   int At(int pixels) const { return win32::Scale(window_, pixels); }
 
   HDC dc_;

@@ -1,8 +1,8 @@
-// TStringGrid on a SysListView32 (see Win32StringGrid.h).
+// TStringGrid on a SysListView32 (see Win32StringGrid.h): the list view's
+// plumbing. Its rows are drawn in StringGridDrawing.cpp.
 #include <algorithm>
 
 #include "toolkit/Events.h"
-#include "toolkit/Text.h"
 #include "toolkit/win32/Win32StringGrid.h"
 
 namespace toolkit {
@@ -91,7 +91,7 @@ void StringGridImpl::ApplyColumns() {
   while (::SendMessageW(window, LVM_DELETECOLUMN, 0, 0) != FALSE) {
   }
   for (int col = 0; col < grid_.ColCount(); ++col) {
-    const std::wstring text = Widen(ShownText(grid_.CellText(col, 0)));
+    const std::wstring text = Widen(grid_.CellText(col, 0));
     LVCOLUMNW column{};
     column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     column.fmt = LVCFMT_LEFT;
@@ -169,44 +169,6 @@ void StringGridImpl::Select(int item) {
   ::SendMessageW(window, LVM_ENSUREVISIBLE, static_cast<WPARAM>(item), FALSE);
 }
 
-void StringGridImpl::MoveTo(int item) {
-  const int body = grid_.RowCount() - TStringGrid::kFixedRows;
-  if (body <= 0) return;
-  grid_.SetRow(std::clamp(item, 0, body - 1) + TStringGrid::kFixedRows);
-}
-
-// The keys of a row-select grid, the same on every backend: rows only, a
-// page being the rows wholly on screen.
-bool StringGridImpl::Key(WPARAM key) {
-  const int row = grid_.Row() - TStringGrid::kFixedRows;
-  const int page = grid_.VisibleRowCount();
-  switch (key) {
-    case VK_HOME:
-      MoveTo(0);
-      return true;
-    case VK_END:
-      MoveTo(grid_.RowCount());
-      return true;
-    case VK_PRIOR:
-      MoveTo(row - page);
-      return true;
-    case VK_NEXT:
-      MoveTo(row + page);
-      return true;
-    case VK_UP:
-      MoveTo(row - 1);
-      return true;
-    case VK_DOWN:
-      MoveTo(row + 1);
-      return true;
-    case VK_LEFT:
-    case VK_RIGHT:
-      return true;  // whole rows are selected: there is nothing to the side
-    default:
-      return false;
-  }
-}
-
 void StringGridImpl::MouseOver(POINT client) {
   LVHITTESTINFO hit{};
   hit.pt = client;
@@ -220,55 +182,7 @@ void StringGridImpl::MouseOver(POINT client) {
 
 bool StringGridImpl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   const HWND window = Handle();
-  const bool shift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
-  const bool ctrl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
-  const bool alt = (::GetKeyState(VK_MENU) & 0x8000) != 0;
   switch (message) {
-    case WM_GETDLGCODE: {
-      // Return is the grid's (it previews the row); Tab and Escape are the window's.
-      result = ::DefSubclassProc(window, message, wParam, lParam);
-      const auto* key = reinterpret_cast<const MSG*>(lParam);
-      if (key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_RETURN) {
-        result |= DLGC_WANTMESSAGE;
-      }
-      return true;
-    }
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: {
-      // The menu key, or Shift+F10: the context menu, from the keyboard.
-      if ((wParam == VK_APPS && !shift && !ctrl && !alt) ||
-          (wParam == VK_F10 && shift && !ctrl && !alt)) {
-        if (grid_.OnContextPopup) {
-          CallEvent(grid_.OnContextPopup, &grid_, TPoint{-1, -1});
-          result = 0;
-          return true;
-        }
-      }
-      if (grid_.OnKeyDown) {
-        WORD key = static_cast<WORD>(wParam);
-        TShiftState state = 0;
-        if (shift) state |= ssShift;
-        if (ctrl) state |= ssCtrl;
-        if (alt) state |= ssAlt;
-        CallEvent(grid_.OnKeyDown, &grid_, key, state);
-        if (key == 0) {
-          result = 0;
-          return true;
-        }
-      }
-      if (message == WM_KEYDOWN && Key(wParam)) {
-        result = 0;
-        return true;
-      }
-      return false;
-    }
-    case WM_KEYUP:
-      // Taken on the way down; the window must not make a second menu of it.
-      if (wParam == VK_APPS && grid_.OnContextPopup) {
-        result = 0;
-        return true;
-      }
-      return false;
     case WM_CHAR:
       // Letters typed gather into the grid's search; control characters
       // (Return, Ctrl+letter) search for nothing.
@@ -355,8 +269,8 @@ bool StringGridImpl::OnNotify(UINT message, WPARAM /*wParam*/, LPARAM lParam, LR
       auto* info = reinterpret_cast<NMLVDISPINFOW*>(lParam);
       if ((info->item.mask & LVIF_TEXT) != 0 && info->item.pszText != nullptr &&
           info->item.cchTextMax > 0) {
-        text_ = Widen(ShownText(
-            grid_.CellText(info->item.iSubItem, info->item.iItem + TStringGrid::kFixedRows)));
+        text_ =
+            Widen(grid_.CellText(info->item.iSubItem, info->item.iItem + TStringGrid::kFixedRows));
         const std::size_t room = static_cast<std::size_t>(info->item.cchTextMax) - 1;
         const std::size_t count = std::min(text_.size(), room);
         std::copy_n(text_.begin(), count, info->item.pszText);
@@ -394,48 +308,6 @@ bool StringGridImpl::OnNotify(UINT message, WPARAM /*wParam*/, LPARAM lParam, LR
   }
 }
 
-void StringGridImpl::Draw(const DRAWITEMSTRUCT& item) {
-  const HDC dc = item.hDC;
-  const int row = static_cast<int>(item.itemID) + TStringGrid::kFixedRows;
-  const bool selected = (item.itemState & ODS_SELECTED) != 0;
-  const int height = Scale(Handle(), grid_.DefaultRowHeight());
-  const HBRUSH background = ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
-  const int cols = grid_.ColCount();
-  const int offset = item.rcItem.left;
-  for (int col = 0; col < cols; ++col) {
-    const int left = offset + ColumnLeft(col) + ::GetScrollPos(Handle(), SB_HORZ);
-    const RECT cell{left, item.rcItem.top, left + Scale(Handle(), grid_.ColWidth(col)),
-                    item.rcItem.top + height};
-    ::FillRect(dc, &cell, background);
-  }
-  // The one-pixel grid line right of each cell and below the row, as the
-  // window library's grid draws them.
-  const HBRUSH line = ::GetSysColorBrush(COLOR_BTNFACE);
-  const int rowBottom = item.rcItem.top + height;
-  for (int col = 0; col < cols; ++col) {
-    const int left = offset + ColumnLeft(col) + ::GetScrollPos(Handle(), SB_HORZ);
-    const int right = left + Scale(Handle(), grid_.ColWidth(col));
-    const RECT vertical{right, item.rcItem.top, right + 1, rowBottom + 1};
-    ::FillRect(dc, &vertical, line);
-    const RECT horizontal{left, rowBottom, right, rowBottom + 1};
-    ::FillRect(dc, &horizontal, line);
-  }
-  ::SetBkMode(dc, TRANSPARENT);
-  ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-  const HGDIOBJ oldFont =
-      ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(Handle(), WM_GETFONT, 0, 0)));
-  for (const TCellRun& run : grid_.RowRuns(row)) {
-    const int left = offset + ColumnLeft(run.Col) + ::GetScrollPos(Handle(), SB_HORZ);
-    const int right = offset + ColumnLeft(run.LastCol) + ::GetScrollPos(Handle(), SB_HORZ) +
-                      Scale(Handle(), grid_.ColWidth(run.LastCol));
-    const RECT clip{left, item.rcItem.top, right, item.rcItem.top + height};
-    const std::wstring wide = Widen(run.Text);
-    ::ExtTextOutW(dc, left + run.Indent, item.rcItem.top + Scale(Handle(), TStringGrid::kTextTop),
-                  ETO_CLIPPED, &clip, wide.c_str(), static_cast<UINT>(wide.size()), nullptr);
-  }
-  ::SelectObject(dc, oldFont);
-}
-
 }  // namespace win32
 
 namespace {
@@ -469,7 +341,7 @@ void TStringGrid::PostFlush() {
 void TStringGrid::ShowHeader() {
   const HWND window = GetImpl().Handle();
   for (int col = 0; col < ColCount(); ++col) {
-    const std::wstring text = win32::Widen(ShownText(CellText(col, 0)));
+    const std::wstring text = win32::Widen(CellText(col, 0));
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT;
     column.pszText = const_cast<wchar_t*>(text.c_str());
@@ -508,21 +380,6 @@ int TStringGrid::Selected() const {
 }
 
 void TStringGrid::Select(int row) { View(*this).Select(row - kFixedRows); }
-
-int TStringGrid::ViewPixels(int pixels) const { return win32::Scale(GetImpl().Handle(), pixels); }
-
-int TStringGrid::TextWidth(std::string_view shown) const {
-  const HWND window = GetImpl().Handle();
-  const std::wstring wide = win32::Widen(shown);
-  const HDC dc = ::GetDC(window);
-  const HGDIOBJ old =
-      ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)));
-  SIZE size{};
-  ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
-  ::SelectObject(dc, old);
-  ::ReleaseDC(window, dc);
-  return size.cx;
-}
 
 int TStringGrid::TopRow() const {
   return static_cast<int>(::SendMessageW(GetImpl().Handle(), LVM_GETTOPINDEX, 0, 0)) + kFixedRows;

@@ -16,6 +16,7 @@
 #include "toolkit/win32/Win32Control.h"
 #include "toolkit/win32/Win32Form.h"
 #include "toolkit/win32/Win32ImageView.h"
+#include "toolkit/win32/Win32Keys.h"
 #include "toolkit/win32/Win32Memo.h"
 #include "toolkit/win32/Win32StringGrid.h"
 
@@ -148,10 +149,11 @@ void Click(TButton& button) {
   ClickIn(window, {r.right / 2, r.bottom / 2}, WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON);
 }
 
-void PressKey(WORD key, TShiftState shift) {
+void PressKey(Key pressed, TShiftState shift) {
   const HWND target = ::GetFocus() != nullptr ? ::GetFocus() : ::GetActiveWindow();
   if (target == nullptr) return;
   HeldKeys held(shift);
+  const WORD key = win32::VirtualOf(pressed);
   // F10 and the keys held with Alt are the system's keys.
   const bool system = (shift & ssAlt) != 0 || key == VK_F10;
   const UINT scan = ::MapVirtualKeyW(key, MAPVK_VK_TO_VSC);

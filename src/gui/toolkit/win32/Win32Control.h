@@ -10,14 +10,13 @@
 #include <string>
 #include <string_view>
 
-// The toolkit's names first: Windows' headers make macros of the same names
-// (VK_RETURN, IDOK, FindText), which must not reach the toolkit's headers.
-// The backend's files include no Windows header but this one.
+// The toolkit's names first: Windows' headers make macros of names the
+// toolkit uses (FindText), which must not reach the toolkit's headers. The
+// backend's files include no Windows header but this one.
 // clang-format off
 #include "toolkit/Control.h"
 #include "toolkit/Events.h"
 #include "toolkit/FindBox.h"
-#include "toolkit/Keys.h"
 #include "toolkit/MessageBox.h"
 
 #ifndef NOMINMAX
@@ -72,6 +71,12 @@ class TControl::Impl {
   // The place the toolkit gave, in 96 dpi pixels, applied again after a dpi change.
   TRect logical;
   bool hasLogical = false;
+
+  // The key the control took last (Win32Keys.h).
+  struct KeyState {
+    bool swallowChar = false;
+    WPARAM taken = 0;
+  } keyRoute;
 
  private:
   TControl& control_;

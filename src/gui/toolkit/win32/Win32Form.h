@@ -52,13 +52,20 @@ class FormImpl : public TControl::Impl {
 // own; nullptr when the system does not say.
 HFONT MessageFont(HWND window);
 
+inline FormImpl& FormImplOf(const TForm& form) { return static_cast<FormImpl&>(form.GetImpl()); }
+
+// Every form there is.
+std::vector<FormImpl*>& Forms();
+
+// The shortcut table (FormShortCuts.cpp): `form`'s shortcuts go with it, and
+// an accelerator's command runs its shortcut.
+void ForgetShortCuts(const FormImpl& form);
+void RunShortCut(WORD command);
+
 // The form whose top-level window is `window`, or nullptr.
 FormImpl* FormOf(HWND window);
 
 // Tells the form of `control` that the control has the focus.
 void FocusGained(HWND control);
-
-// True while a drag out of this program runs: a drop on its own form is refused.
-extern bool g_draggingOut;
 
 }  // namespace toolkit::win32

@@ -37,11 +37,9 @@ class StringGridImpl : public TControl::Impl {
   void Remeasure();
   void Select(int item);
   int SelectedItem() const;
-  void MoveTo(int item);
 
  private:
   void Draw(const DRAWITEMSTRUCT& item);
-  bool Key(WPARAM key);
   // The tooltip follows the mouse from cell to cell; it shows the whole
   // text of a cell drawn cut.
   void MouseOver(POINT client);

@@ -1,8 +1,8 @@
-#include "toolkit/Text.h"
+#include "ShownText.h"
 
 #include "display_text.h"
 
-namespace toolkit {
+namespace gui {
 
 std::string ShownText(std::string_view text) {
   // Most text is ASCII, which every rule leaves as it is.
@@ -12,4 +12,4 @@ std::string ShownText(std::string_view text) {
   return std::string(text);
 }
 
-}  // namespace toolkit
+}  // namespace gui
