@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -158,11 +159,12 @@ HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
 
 // Closes the descriptor and its handle; returns 0 or the error.
 DWORD CloseFd(int fd) {
-  const HANDLE handle = HandleOf(fd);
-  // Closing the handle first tells its error; _close then frees the descriptor.
-  const DWORD error = ::CloseHandle(handle) ? 0 : ::GetLastError();
-  ::_close(fd);
-  return error;
+  // _close closes the handle itself. Closing the handle here as well would
+  // close it twice, and between the two another thread's new handle can take
+  // its number and be closed under that thread (searches open files on every
+  // core). The runtime keeps the system's error code in _doserrno.
+  if (::_close(fd) == 0) return 0;
+  return _doserrno != 0 ? static_cast<DWORD>(_doserrno) : ERROR_INVALID_HANDLE;
 }
 
 bool RemoveFile(const std::string& path) {
