@@ -105,7 +105,12 @@ TEST(StreamingMemoryTest, ReadingCommandsStaySmallOnA1GiBArchive) {
     }
     std::fclose(file);
   }
-  constexpr long kLimitKib = 24 * 1024;
+  // A child's peak counts the pages it had from this process before its exec
+  // (and a sanitizer's runtime): measured on a command that reads nothing,
+  // that floor is taken off, and what remains is the command's own.
+  const Peak floor = RunMeasured({"--version"});
+  ASSERT_GT(floor.kib, 0);
+  const long limit_kib = floor.kib + 24 * 1024;
   const std::vector<std::vector<std::string>> commands = {
       {"check", archive},
       {"list", archive},
@@ -117,7 +122,7 @@ TEST(StreamingMemoryTest, ReadingCommandsStaySmallOnA1GiBArchive) {
     const Peak peak = RunMeasured(args);
     ASSERT_TRUE(WIFEXITED(peak.status));
     EXPECT_EQ(WEXITSTATUS(peak.status), 0);
-    EXPECT_LE(peak.kib, kLimitKib) << "peak " << peak.kib << " KiB";
+    EXPECT_LE(peak.kib, limit_kib) << "peak " << peak.kib << " KiB";
   }
   const CliResult checked = RunAsrkit({"check", archive});
   EXPECT_EQ(checked.out, archive + ": 64 chunks\n");
